@@ -3,7 +3,7 @@
 #include "common/text_rules.h"
 #include "image/ethercat_image.h"
 #include "image/image_bytes.h"
-#include "image/project_xml.h"
+#include "common/xml_reader.h"
 
 #include <cstring>
 #include <optional>

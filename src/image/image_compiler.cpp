@@ -5,7 +5,7 @@
 #include "image/ethercat_image.h"
 #include "image/image_bytes.h"
 #include "image/j1939_image.h"
-#include "image/project_xml.h"
+#include "common/xml_reader.h"
 
 #include <cerrno>
 #include <cstring>

@@ -2,7 +2,7 @@
 
 #include "common/text_rules.h"
 #include "image/image_bytes.h"
-#include "image/project_xml.h"
+#include "common/xml_reader.h"
 
 #include <cstring>
 #include <vector>

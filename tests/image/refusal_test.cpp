@@ -1,8 +1,8 @@
 // Projects the compiler refuses, before anything is written, and the strict
 // reading of the files that decides it.
 #include "common/safe_file.h"
-#include "image/project_xml.h"
-#include "image/xml_check.h"
+#include "common/xml_reader.h"
+#include "common/xml_check.h"
 
 #include <sys/stat.h>
 

@@ -1,6 +1,6 @@
-#include "image/xml_check.h"
+#include "common/xml_check.h"
 
-#include "image/project_xml.h"
+#include "common/xml_reader.h"
 
 #include "common/text_encoding.h"
 #include "common/text_rules.h"

@@ -1,7 +1,7 @@
-#include "image/project_xml.h"
+#include "common/xml_reader.h"
 
 #include "common/safe_file.h"
-#include "image/xml_check.h"
+#include "common/xml_check.h"
 
 namespace zentar {
 
