@@ -5,7 +5,8 @@
 
 namespace zentar {
 
-bool TXml_Document::Load_File(const std::string& path, std::string& error) {
+bool TXml_Document::Load_File(const std::string& path, std::string& error, size_t max_bytes) {
+  (void)max_bytes;
   std::string data;
   if (!Read_File(path, data, error)) return false;
   std::string reason;
@@ -53,6 +54,29 @@ TXml_Node TXml_Node::Child_Element(std::string_view name) const {
     if (child.Is_Element() && child.Name() == name) return child;
   }
   return {};
+}
+
+TXml_Node TXml_Node::First_Element() const {
+  if (!Is_Element()) return {};
+  for (int32_t c = doc_->nodes_[static_cast<size_t>(index_)].first_child; c >= 0;
+       c = doc_->nodes_[static_cast<size_t>(c)].next)
+    if (doc_->nodes_[static_cast<size_t>(c)].kind == TXml_Document::TKind::Element)
+      return TXml_Node(doc_, c);
+  return {};
+}
+
+TXml_Node TXml_Node::Next_Element() const {
+  if (!*this) return {};
+  for (int32_t c = doc_->nodes_[static_cast<size_t>(index_)].next; c >= 0;
+       c = doc_->nodes_[static_cast<size_t>(c)].next)
+    if (doc_->nodes_[static_cast<size_t>(c)].kind == TXml_Document::TKind::Element)
+      return TXml_Node(doc_, c);
+  return {};
+}
+
+std::string Not_Root_First_Error(const std::string& path) {
+  return path + ": the file does not begin with its root element (it begins with a declaration, "
+                "comment, instruction or document type), so it reads as empty";
 }
 
 std::vector<TXml_Node> TXml_Node::Child_Elements() const {

@@ -1,9 +1,11 @@
 #pragma once
-// Reading side of the project files for the image compiler: a strict XML
-// reader (the documents must be well-formed XML 1.0 with namespaces) that
-// keeps, in one compact block, what the compiler reads: elements with their
-// attributes in document order, texts, and the other top-level nodes, so that
-// the first top-level node is the one the file really starts with.
+// The one reader of every XML file the program reads (settings, parameters,
+// project tables, SCL): a strict XML 1.0 reader that keeps, in one compact
+// block, elements with their attributes in document order, texts, and the
+// other top-level nodes, so that the first top-level node is the one the file
+// really starts with. The editors, the compiler and zentar-cli all read through
+// it, so they see the same rows and refuse the same files.
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -24,6 +26,10 @@ public:
   std::string_view Attribute(std::string_view name, bool* found = nullptr) const;
   // The first child element of that name.
   TXml_Node Child_Element(std::string_view name) const;
+  // First child element, and the next element after this one among its
+  // siblings: a walk without building a list.
+  TXml_Node First_Element() const;
+  TXml_Node Next_Element() const;
   // The child elements in document order, whatever their names (comments,
   // instructions and texts between them are not rows).
   std::vector<TXml_Node> Child_Elements() const;
@@ -38,12 +44,23 @@ private:
   int32_t index_ = -1;
 };
 
+// Largest project, settings or language file read; a larger one is refused
+// before it is read (a real project file is well under 1 MB).
+inline constexpr size_t Project_File_Limit = size_t{16} << 20;
+// Largest SCL file read.
+inline constexpr size_t Scl_File_Limit = size_t{512} << 20;
+
 class TXml_Document {
 public:
-  // Reads `path`, brings it to UTF-8 and parses it. False when the file
-  // cannot be read or is not well-formed XML; `error` then names the file
-  // and what is wrong, with line and column.
-  bool Load_File(const std::string& path, std::string& error);
+  // Reads `path` (a regular file of at most `max_bytes`) and parses it. False
+  // when the file cannot be read, is too large or is not well-formed XML;
+  // `error` then names the file and what is wrong, with line and column.
+  bool Load_File(const std::string& path, std::string& error,
+                 size_t max_bytes = Project_File_Limit);
+  // True when the document's first top-level node is an element. A file that
+  // starts with a declaration, comment, instruction or document type reads
+  // as empty; the readers say so with Not_Root_First_Error.
+  bool Begins_With_Root() const { return Root().Is_Element(); }
   // Parses UTF-8 text; false with `reason` ("line L, column C: ...").
   bool Parse(std::string utf8, std::string& reason);
   // The first top-level node (blanks between top-level nodes are not nodes).
@@ -82,5 +99,9 @@ private:
 // The characters of a UTF-8 text as code points (a byte that is not UTF-8
 // stands for itself).
 std::vector<uint32_t> Code_Points(std::string_view utf8);
+
+// "<path>: the file does not begin with its root element ...": the message
+// every reader gives for a file that Begins_With_Root refuses.
+std::string Not_Root_First_Error(const std::string& path);
 
 } // namespace zentar
