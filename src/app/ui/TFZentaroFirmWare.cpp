@@ -223,9 +223,8 @@ void TFZentaroFirmWare::Set_Lang() {
   Btn_CAN_Send_Frame->setToolTip(QTxt(38));
   Btn_EtherCAT_Set_Group->setText(QTxt(79));
   Btn_EtherCAT_Set_Group->setToolTip(QTxt(80));
-  const QString target = QStringLiteral("http://%1/Home/download/download.asp#GW44K10")
-                             .arg(QString::fromLatin1(Maker_Web_Host));
-  LL_Update->setText(QStringLiteral("<a href=\"%1\">%2</a>").arg(target, QTxt(19).toHtmlEscaped()));
+  LL_Update->setText(QStringLiteral("<a href=\"%1\">%2</a>")
+                         .arg(Q(Download_Page_Url()), QTxt(19).toHtmlEscaped()));
 }
 
 void TFZentaroFirmWare::Change_Language() {
@@ -332,10 +331,7 @@ void TFZentaroFirmWare::Timer_UpdateTimer() {
 
 void TFZentaroFirmWare::LL_UpdateLinkClick(const QString& link) { open_url(link); }
 
-void TFZentaroFirmWare::L_TavrelClick() {
-  open_url(QStringLiteral("http://%1/HOME/default.asp?frompg=CF44K10")
-               .arg(QString::fromLatin1(Maker_Web_Host)));
-}
+void TFZentaroFirmWare::L_TavrelClick() { open_url(Q(Home_Page_Url())); }
 
 void TFZentaroFirmWare::FormClose() { Save_Setting(); }
 

@@ -3,6 +3,7 @@
 // start-up work of the program.
 #include "app/ui/TFNew_Project.h"
 #include "app/ui/TFOpenConf.h"
+#include "app/version_check.h"
 #include "common/ui/dialog_service.h"
 #include "common/ui/zentar_dialog.h"
 
@@ -15,9 +16,6 @@ class QFrame;
 class QTimer;
 
 namespace zentar {
-
-// The maker's web host of the three web links.
-inline constexpr const char* Maker_Web_Host = "www.tavrel.com";
 
 // Label that reports clicks (the maker's web address).
 class TClick_Label : public QLabel {

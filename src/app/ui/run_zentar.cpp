@@ -4,6 +4,7 @@
 #include "app/ui/TFNew_Project.h"
 #include "app/ui/TFOpenConf.h"
 #include "app/ui/TFZentaroFirmWare.h"
+#include "app/ui/qt_http_client.h"
 #include "ethercat/ui/TFEtherCATSlave.h"
 #include "ethercat/ui/TFEtherCATSlave_Group.h"
 #include "app/ui/x11_colormaps.h"
@@ -21,6 +22,8 @@ int Run_Zentar(int argc, char** argv, bool exit_when_shown) {
 
   // The main window first: its creation does the start-up work.
   TFZentaroFirmWare main_window(dialogs, QCoreApplication::applicationDirPath().toStdString());
+  TQt_Http_Client http;
+  main_window.check_version = [&http] { return Check_Version(http); };
   TFNew_Project new_project(dialogs, &main_window);
   TFOpenConf open_conf(dialogs, &main_window);
   TFParGen par_gen(dialogs, &main_window);
