@@ -1,8 +1,8 @@
 #include "image/ethercat_image.h"
 
 #include "common/text_rules.h"
-#include "image/image_bytes.h"
 #include "common/xml_reader.h"
+#include "image/image_bytes.h"
 
 #include <cfloat>
 #include <clocale>
@@ -114,8 +114,6 @@ std::string Root_Hint(const TXml_Document& doc) {
                "comment or instruction)";
 }
 
-bool Enabled(const TXml_Node& row) { return Attr(row, "Enable") == "Y"; }
-
 // Group rows of one direction: the end of each row's run of variables (0 for
 // a row without a name, which is no group) and the names in order.
 struct TGroup_Rows {
@@ -156,39 +154,7 @@ bool Read_Groups(const std::vector<TXml_Node>& rows, const std::string& path, co
   return true;
 }
 
-bool Check_Variable_Count(const std::vector<TXml_Node>& rows, const std::string& path,
-                          const char* section, std::string& error) {
-  size_t enabled = 0;
-  for (const TXml_Node& row : rows)
-    if (Enabled(row)) ++enabled;
-  if (enabled <= static_cast<size_t>(EtherCAT_Max_Variables)) return true;
-  error = path + ": " + std::to_string(enabled) + " enabled variables in section " + section +
-          ", the device holds at most " + std::to_string(EtherCAT_Max_Variables);
-  return false;
-}
-
 } // namespace
-
-void EtherCAT_Type(std::string_view type, std::string_view length_text, uint8_t& data_type,
-                   uint8_t& length) {
-  struct TFixed {
-    const char* name;
-    uint8_t code;
-    uint8_t length;
-  };
-  static const TFixed fixed[] = {{"Bool", 1, 1},   {"Int8", 2, 1},   {"Int16", 3, 2},
-                                 {"Int32", 4, 4},  {"UInt8", 5, 1},  {"UInt16", 6, 2},
-                                 {"UInt32", 7, 4}, {"Float32", 8, 4}};
-  for (const TFixed& f : fixed) {
-    if (type == f.name) {
-      data_type = f.code;
-      length = f.length;
-      return;
-    }
-  }
-  data_type = type == "String" ? 9 : type == "Array" ? 10 : 0;
-  length = static_cast<uint8_t>(Text_To_Int(length_text, 1));
-}
 
 std::vector<uint8_t> Init_Value_Bytes(uint8_t data_type, uint8_t length, std::string_view text) {
   std::vector<uint8_t> bytes;
@@ -243,25 +209,6 @@ std::vector<uint8_t> Init_Value_Bytes(uint8_t data_type, uint8_t length, std::st
   return bytes;
 }
 
-uint32_t Revision_Number(std::string_view text) {
-  const int64_t value = Text_To_Int64(text, -1);
-  if (value < 0 || value > 0xFFFFFFFFll) return 0;
-  // Hexadecimal forms hold at most 8 digits, leading zeros included.
-  size_t i = 0;
-  while (i < text.size() && text[i] == ' ')
-    ++i;
-  if (i < text.size() && (text[i] == '+' || text[i] == '-')) ++i;
-  size_t digits = text.size() - i;
-  if (i < text.size() && (text[i] == '$' || text[i] == 'x' || text[i] == 'X')) {
-    digits -= 1;
-  } else if (i + 1 < text.size() && text[i] == '0' && (text[i + 1] == 'x' || text[i + 1] == 'X')) {
-    digits -= 2;
-  } else {
-    return static_cast<uint32_t>(value); // decimal
-  }
-  return digits <= 8 ? static_cast<uint32_t>(value) : 0;
-}
-
 void TEtherCAT_Section::Reset_EtherCAT_Section() {
   header = TEtherCAT_Header{};
   in.fill(TEtherCAT_pd{});
@@ -288,20 +235,10 @@ bool TEtherCAT_Section::Build_EtherCAT_Section(uint32_t base, const TXml_Documen
                                                const TXml_Document* group_doc,
                                                const std::string& group_path, std::string& error) {
   // Everything the files must satisfy is checked before anything is filled.
-  TSection_Rows vars, groups;
-  if (vars_doc != nullptr) {
-    const TXml_Node variables = vars_doc->Root().Child_Element("EtherCAT_Slave_Variables");
-    if (!variables) {
-      error =
-          vars_path + ": the element EtherCAT_Slave_Variables is missing" + Root_Hint(*vars_doc);
-      return false;
-    }
-    if (!Find_Sections(variables, "EtherCAT_Slave_To_Master", "EtherCAT_Master_To_Slave", vars_path,
-                       " from EtherCAT_Slave_Variables", vars, error) ||
-        !Check_Variable_Count(vars.in, vars_path, "EtherCAT_Slave_To_Master", error) ||
-        !Check_Variable_Count(vars.out, vars_path, "EtherCAT_Master_To_Slave", error))
-      return false;
-  }
+  TEnabled_Variables vars;
+  TSection_Rows groups;
+  if (vars_doc != nullptr && !Read_Enabled_Variables(*vars_doc, vars_path, vars, error))
+    return false;
   if (group_doc != nullptr &&
       !Find_Sections(group_doc->Root(), "Slave_to_Master", "Master_to_Slave", group_path,
                      Root_Hint(*group_doc), groups, error))
@@ -315,10 +252,10 @@ bool TEtherCAT_Section::Build_EtherCAT_Section(uint32_t base, const TXml_Documen
   uint32_t v = n;                                           // value cursor
 
   // Names come first in the pool, the initial values after them.
-  for (const auto* rows : {&vars.in, &vars.out})
-    for (const TXml_Node& row : *rows)
-      if (Enabled(row) && !Attr(row, "Name").empty())
-        v += static_cast<uint32_t>(Pool_Size(Attr(row, "Name")));
+  for (const auto* list : {&vars.slave_to_master, &vars.master_to_slave})
+    for (const TEnabled_Variable& var : *list)
+      if (!var.Attribute("Name").empty())
+        v += static_cast<uint32_t>(Pool_Size(var.Attribute("Name")));
 
   TGroup_Rows groups_in, groups_out;
   if (group_doc != nullptr &&
@@ -330,15 +267,17 @@ bool TEtherCAT_Section::Build_EtherCAT_Section(uint32_t base, const TXml_Documen
   header.num_out = 0;
   for (int direction = 0; direction < 2; ++direction) {
     const bool slave_to_master = direction == 0;
-    const std::vector<TXml_Node>& rows = slave_to_master ? vars.in : vars.out;
+    const std::vector<TEnabled_Variable>& list =
+        slave_to_master ? vars.slave_to_master : vars.master_to_slave;
     const TGroup_Rows& limits = slave_to_master ? groups_in : groups_out;
     auto& records = slave_to_master ? in : out;
     uint32_t j = 0;
-    for (const TXml_Node& row : rows) {
-      if (!Enabled(row)) continue;
+    for (const TEnabled_Variable& var : list) {
+      const TXml_Node& row = var.node;
       TEtherCAT_pd& r = records[j];
       r.access = slave_to_master ? 1 : 0;
-      EtherCAT_Type(Attr(row, "Type"), Attr(row, "Length"), r.Data_Type, r.length);
+      r.Data_Type = static_cast<uint8_t>(var.type);
+      r.length = var.length;
       r.position = static_cast<uint32_t>(Text_To_Int(Attr(row, "Position"), 0));
       r.bit_address = static_cast<uint8_t>(Text_To_Int(Attr(row, "BitStart"), 0));
       r.subindex = j;
@@ -355,7 +294,7 @@ bool TEtherCAT_Section::Build_EtherCAT_Section(uint32_t base, const TXml_Documen
       r.init_value_Add = 0;
       r.init_value.clear();
       const std::string_view init = Attr(row, "InitValue");
-      if (slave_to_master && !init.empty() && r.Data_Type != 0) {
+      if (slave_to_master && !init.empty()) {
         r.init_value = Init_Value_Bytes(r.Data_Type, r.length, init);
         r.init_value_Add = v;
         v += static_cast<uint32_t>(r.init_value.size());

@@ -2,6 +2,8 @@
 // The EtherCAT section of bank 2 (device address 0x88000): header, 256 + 256
 // variable records, the group record, the empty text, then the pool of names,
 // group names and initial values.
+#include "ethercat/ethercat_variables.h"
+
 #include <array>
 #include <cstddef>
 #include <cstdint>
@@ -13,8 +15,7 @@ namespace zentar {
 
 class TXml_Document;
 
-inline constexpr int EtherCAT_Max_Variables = 256; // records per direction
-inline constexpr int EtherCAT_Max_Groups = 16;     // groups per direction
+inline constexpr int EtherCAT_Max_Groups = 16; // groups per direction
 inline constexpr size_t EtherCAT_Record_Size = 32;
 inline constexpr size_t EtherCAT_In_Records = 40; // section offsets
 inline constexpr size_t EtherCAT_Out_Records = 8232;
@@ -65,17 +66,9 @@ struct TEtherCAT_Group {
   std::vector<std::string> group_Out_Str;
 };
 
-// Type code and length of a variable from the file's Type and Length texts.
-void EtherCAT_Type(std::string_view type, std::string_view length_text, uint8_t& data_type,
-                   uint8_t& length);
-
 // Initial value bytes of a variable of `data_type` and `length` from the
 // InitValue text; empty for type code 0.
 std::vector<uint8_t> Init_Value_Bytes(uint8_t data_type, uint8_t length, std::string_view text);
-
-// The revision number text as an unsigned 32-bit number: decimal 0 to
-// 4294967295, or hexadecimal of at most 8 digits; anything else gives 0.
-uint32_t Revision_Number(std::string_view text);
 
 class TEtherCAT_Section {
 public:
@@ -90,9 +83,10 @@ public:
 
   // Fills header addresses and counts, the records and the group record from
   // the variables file and the group file (nullptr: the file does not exist).
-  // False with `error` (naming the file and the limit) for a file without its
-  // sections, more than 256 enabled variables in a section or more than 16
-  // groups in a direction.
+  // The variables are those of Read_Enabled_Variables, which the description
+  // file is written from too. False with `error` (naming the file and the
+  // limit) for a file without its sections, a row that Read_Enabled_Variables
+  // refuses, or more than 16 groups in a direction.
   bool Build_EtherCAT_Section(uint32_t base, const TXml_Document* vars_doc,
                               const std::string& vars_path, const TXml_Document* group_doc,
                               const std::string& group_path, std::string& error);

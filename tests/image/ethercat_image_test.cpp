@@ -58,11 +58,9 @@ TEST(EtherCAT_Image, One_Variable_Record_And_Pool) {
 
 TEST(EtherCAT_Image, Only_Enable_Y_Takes_A_Record_And_A_Number) {
   TFixture_Project p;
-  TRow no_enable = Var("UInt8", "D");
-  no_enable.erase(no_enable.begin());
   p.Write("EtherCAT_Slave.xml",
           Variables_Xml({Var("UInt8", "A"), Var("UInt8", "B", "", "N"), Var("UInt8", "C"),
-                         Var("UInt8", "X", "", "y"), no_enable, Var("UInt8", "", "", "Y")},
+                         Var("bogus", "X", "", "N"), Var("UInt8", "", "", "Y")},
                         {}));
   const TImages images = p.Compile();
   EXPECT_EQ(U16(images.bank2, Section + 28), 3);
@@ -83,17 +81,14 @@ TEST(EtherCAT_Image, Record_Fields_From_The_File) {
   bits[5].second = "7";   // Position
   bits[6].second = "300"; // BitStart, low 8 bits
   TRow text = Var("String", "s");
-  text[2].second = "300"; // Length, low 8 bits
-  TRow other = Var("bool", "o", "1");
-  other[2].second = ""; // Length: fallback 1
-  p.Write("EtherCAT_Slave.xml", Variables_Xml({bits, text, other}, {Var("Float32", "m", "2")}));
+  text[2].second = "$FF"; // Length
+  TRow fixed = Var("Int16", "f");
+  fixed[2].second = "9"; // a fixed-size type keeps its own length
+  p.Write("EtherCAT_Slave.xml", Variables_Xml({bits, text, fixed}, {Var("Float32", "m", "2")}));
   const TImages images = p.Compile();
   EXPECT_EQ(Slice(images, In_Record(0), 8), (TBytes{1, 1, 1, 44, 7, 0, 0, 0}));
-  EXPECT_EQ(Slice(images, In_Record(1), 2), (TBytes{9, 44}));
-  // An unknown type (type names are case-sensitive) has code 0 and no
-  // initial value.
-  EXPECT_EQ(Slice(images, In_Record(2), 2), (TBytes{0, 1}));
-  EXPECT_EQ(U32(images.bank2, In_Record(2) + 20), 0u);
+  EXPECT_EQ(Slice(images, In_Record(1), 2), (TBytes{9, 255}));
+  EXPECT_EQ(Slice(images, In_Record(2), 2), (TBytes{3, 2}));
   // Master to Slave: access 0 and never an initial value.
   EXPECT_EQ(Slice(images, Out_Record(0), 3), (TBytes{8, 4, 0}));
   EXPECT_EQ(U32(images.bank2, Out_Record(0) + 20), 0u);
@@ -199,22 +194,20 @@ TEST(EtherCAT_Image, Initial_Value_Bytes) {
       {"String", 3, "\xC3\xBC\xE2\x82\xAC", {0xFC, 0xAC, 0x00}},
   };
   for (const TInit_Case& c : cases) {
-    uint8_t code = 0, length = 0;
-    EtherCAT_Type(c.type, std::to_string(c.length), code, length);
-    EXPECT_EQ(Init_Value_Bytes(code, length, c.text), c.bytes) << c.type << " " << c.text;
+    TVar_Type type{};
+    ASSERT_TRUE(Var_Type_Of(c.type, type));
+    EXPECT_EQ(Init_Value_Bytes(static_cast<uint8_t>(type), c.length, c.text), c.bytes)
+        << c.type << " " << c.text;
   }
   // Through the whole compiler: an empty or absent InitValue takes no pool
-  // space; a String of Length 0 points at the pool with no bytes.
+  // space.
   TFixture_Project p;
   TRow absent = Var("UInt8", "");
   absent.erase(absent.begin() + 4);
-  TRow zero = Var("String", "", "AB");
-  zero[2].second = "0";
-  p.Write("EtherCAT_Slave.xml", Variables_Xml({Var("UInt8", ""), absent, zero}, {}));
+  p.Write("EtherCAT_Slave.xml", Variables_Xml({Var("UInt8", ""), absent}, {}));
   const TImages images = p.Compile();
   EXPECT_EQ(U32(images.bank2, In_Record(0) + 20), 0u);
   EXPECT_EQ(U32(images.bank2, In_Record(1) + 20), 0u);
-  EXPECT_EQ(U32(images.bank2, In_Record(2) + 20), B + 16557);
   EXPECT_EQ(images.bank2.size(), Pool);
 }
 

@@ -1,8 +1,8 @@
 // Projects the compiler refuses, before anything is written, and the strict
 // reading of the files that decides it.
 #include "common/safe_file.h"
-#include "common/xml_reader.h"
 #include "common/xml_check.h"
+#include "common/xml_reader.h"
 
 #include <sys/stat.h>
 
@@ -70,7 +70,7 @@ std::vector<TRefusal_Case> Cases() {
       {"variables file starting with a declaration",
        "EtherCAT_Slave.xml",
        "<?xml version=\"1.0\"?>" + Variables_Xml({}, {}),
-       {"EtherCAT_Slave_Variables is missing"}},
+       {"does not begin with its root element"}},
       {"group file without its Slave to Master section",
        "EtherCAT_Slave_Group.xml",
        "<PROFINET_Master_to_Modbus_TCP_Master><Master_to_Slave/>"
@@ -92,6 +92,22 @@ std::vector<TRefusal_Case> Cases() {
        "EtherCAT_Slave.xml",
        Variables_Xml({}, Rows(257, Enabled_Var())),
        {"257 enabled variables", "EtherCAT_Master_To_Slave", "at most 256"}},
+      {"an Enable in lower case",
+       "EtherCAT_Slave.xml",
+       Variables_Xml({Enabled_Var(), {{"Enable", "y"}, {"Type", "UInt8"}}}, {}),
+       {"Slave to Master", "row 2", "Enable \"y\""}},
+      {"a row without Enable",
+       "EtherCAT_Slave.xml",
+       Variables_Xml({}, {{{"Type", "UInt8"}}}),
+       {"Master to Slave", "row 1", "no Enable"}},
+      {"a type name in lower case",
+       "EtherCAT_Slave.xml",
+       Variables_Xml({{{"Enable", "Y"}, {"Type", "int8"}}}, {}),
+       {"Slave to Master", "row 1", "Type \"int8\""}},
+      {"an Array of Length 300",
+       "EtherCAT_Slave.xml",
+       Variables_Xml({}, {Enabled_Var(), {{"Enable", "Y"}, {"Type", "Array"}, {"Length", "300"}}}),
+       {"Master to Slave", "row 2", "Length \"300\""}},
       {"17 Slave to Master groups",
        "EtherCAT_Slave_Group.xml",
        Groups_Xml(groups_17, {}),
