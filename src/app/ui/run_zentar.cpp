@@ -1,8 +1,10 @@
 #include "app/ui/run_zentar.h"
 
 #include "app/app_state.h"
+#include "app/ui/TFAbout.h"
 #include "app/ui/TFNew_Project.h"
 #include "app/ui/TFOpenConf.h"
+#include "app/ui/TFSoftOptions.h"
 #include "app/ui/TFZentaroFirmWare.h"
 #include "app/ui/qt_http_client.h"
 #include "ethercat/ui/TFEtherCATSlave.h"
@@ -26,12 +28,19 @@ int Run_Zentar(int argc, char** argv, bool exit_when_shown) {
   main_window.check_version = [&http] { return Check_Version(http); };
   TFNew_Project new_project(dialogs, &main_window);
   TFOpenConf open_conf(dialogs, &main_window);
+  TFAbout about(dialogs, &main_window);
+  TFSoftOptions soft_options(dialogs, &main_window);
+  soft_options.change_language = [&main_window] { main_window.Change_Language(); };
+  soft_options.update_timer = [&main_window] { main_window.Update_Timer_State(); };
+  soft_options.check_version = main_window.check_version;
   TFParGen par_gen(dialogs, &main_window);
   TFEtherCATSlave ethercat_slave(dialogs, &main_window);
   TFEtherCATSlave_Group ethercat_group(dialogs, &main_window); // last, as the other editors
   auto& w = main_window.Windows;
   w.FNew_Project = &new_project;
   w.FOpenConf = &open_conf;
+  w.FAbout = &about;
+  w.FSoftOptions = &soft_options;
   w.FParGen = &par_gen;
   w.FEtherCATSlave = &ethercat_slave;
   w.FEtherCATSlave_Group = &ethercat_group;
