@@ -6,6 +6,7 @@
 #include <QHostAddress>
 #include <QTcpServer>
 #include <QTcpSocket>
+#include <QTimer>
 #include <gtest/gtest.h>
 #include <memory>
 
@@ -76,16 +77,29 @@ TEST(Http_Client, AnswersErrorsAndLimits) {
   }
 }
 
-TEST(Http_Client, ServerThatNeverAnswersTimesOut) {
+TEST(Http_Client, ServerThatNeverAnswersTimesOutWhileEventsGoOn) {
   TLocal_Http_Server server{QByteArray()};
   TQt_Http_Client http(300);
+  const std::string url = "http://" + server.Host() + "/";
+  // Events keep being handled while the request waits (the windows stay
+  // painted); a second request meanwhile fails at once instead of nesting.
+  TLocal_Http_Server answering(Answer("HTTP/1.1 200 OK", "VER. 1.002"));
+  bool handled = false, nested_ok = true;
+  QTimer::singleShot(50, [&] {
+    handled = true;
+    std::string nested_body;
+    nested_ok = http.Get("http://" + answering.Host() + "/", nested_body);
+  });
   QElapsedTimer clock;
   clock.start();
   std::string body;
-  EXPECT_FALSE(http.Get("http://" + server.Host() + "/", body));
+  EXPECT_FALSE(http.Get(url, body));
   // It gave up on its own time-out rather than a later one of the platform.
   EXPECT_LT(clock.elapsed(), 5000);
   EXPECT_TRUE(body.empty());
+  EXPECT_TRUE(handled);
+  EXPECT_FALSE(nested_ok);
+  EXPECT_TRUE(answering.requests.empty());
 }
 
 TEST(Http_Client, RefusedConnectionFails) {

@@ -331,3 +331,29 @@ TEST_F(Soft_Options_Test, AboutBoxFromTheInformationButton) {
                 2, QStringLiteral("http://www.tavrel.com/HOME/default.asp?frompg=CF44K10"))));
   main_window.close();
 }
+
+TEST_F(Soft_Options_Test, UpdateTimerShowsTheLinkOnlyWhileANewerVersionExists) {
+  Write_Text(app / "Zentar.xml", "<a><lastinternet><enable_internet>1</enable_internet>"
+                                 "<enable_update>1</enable_update></lastinternet></a>");
+  TFZentaroFirmWare w(dialogs, app.Path());
+  EXPECT_TRUE(w.Timer_Update->isActive());
+  EXPECT_EQ(w.Timer_Update->interval(), 60000);
+  for (const bool newer : {true, false, true}) {
+    int checks = 0;
+    w.check_version = [&] {
+      // The timer does not run while it checks.
+      EXPECT_FALSE(w.Timer_Update->isActive());
+      ++checks;
+      return newer;
+    };
+    w.Timer_UpdateTimer();
+    EXPECT_EQ(checks, 1);
+    EXPECT_EQ(w.LL_Update->isVisibleTo(&w), newer);
+    EXPECT_TRUE(w.Timer_Update->isActive());
+    EXPECT_EQ(w.Timer_Update->interval(), 7200000);
+  }
+  EXPECT_EQ(Text(w.LL_Update),
+            "<a href=\"http://www.tavrel.com/Home/download/download.asp#GW44K10\">"
+            "New Version Available. Click Here for more Details</a>");
+  w.close();
+}
