@@ -3,6 +3,8 @@
 #include <cstdint>
 #include <cstdio>
 #include <string>
+#include <string_view>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace zentar::fuzz {
@@ -14,6 +16,24 @@ inline std::string Input_File(const uint8_t* data, size_t size) {
     std::fclose(f);
   }
   return path;
+}
+
+// A folder of this process for inputs that are several files.
+inline std::string Input_Folder() {
+  const std::string dir = "/tmp/zentar-fuzz-" + std::to_string(getpid()) + ".d";
+  mkdir(dir.c_str(), 0700);
+  return dir;
+}
+
+inline void Write_Or_Remove(const std::string& path, std::string_view data) {
+  if (data.empty()) {
+    unlink(path.c_str());
+    return;
+  }
+  if (FILE* f = std::fopen(path.c_str(), "wb")) {
+    std::fwrite(data.data(), 1, data.size(), f);
+    std::fclose(f);
+  }
 }
 
 } // namespace zentar::fuzz

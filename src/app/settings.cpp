@@ -2,6 +2,7 @@
 
 #include "common/safe_file.h"
 #include "common/xml_file.h"
+#include "common/xml_reader.h"
 
 namespace zentar {
 
@@ -9,15 +10,16 @@ namespace {
 
 constexpr const char* Default_IP = "192.168.2.205";
 
-// Text of root/group/key when that element exists.
-bool Read_Value(pugi::xml_node root, const char* group, const char* key, std::string& out) {
-  const pugi::xml_node node = root.child(group).child(key);
+// Text of root/group/key when that element exists; a value of blanks only is
+// kept as it stands.
+bool Read_Value(TXml_Node root, const char* group, const char* key, std::string& out) {
+  const TXml_Node node = root.Child_Element(group).Child_Element(key);
   if (!node) return false;
-  out = node.child_value();
+  out = node.Text();
   return true;
 }
 
-bool Read_Flag(pugi::xml_node root, const char* key) {
+bool Read_Flag(TXml_Node root, const char* key) {
   std::string text;
   return Read_Value(root, "lastinternet", key, text) && text == "1";
 }
@@ -31,11 +33,11 @@ void Load_Settings(const std::string& path, TApp_State& state) {
   state.Language = "English";
   state.Enable_Internet = state.Enable_Update = false;
   state.Enable_Jump_Field_Tables = state.Double_Click_Auto_Size = false;
-  if (!File_Exists(path)) return;
-  pugi::xml_document doc;
+  // A missing, unreadable or malformed settings file gives the defaults.
+  TXml_Document doc;
   std::string error;
-  if (!Load_Xml_File(path, doc, error)) return;
-  const pugi::xml_node root = First_Node(doc);
+  if (Read_Project_File(path, doc, error) == TFile_Read::Missing) return;
+  const TXml_Node root = doc.Root();
   if (!Read_Value(root, "lastproj", "projectname", state.Conf_Name)) state.Conf_Name.clear();
   if (!Read_Value(root, "lastipadd", "ipaddress", state.Device_IP)) state.Device_IP = Default_IP;
   if (!Read_Value(root, "lastlang", "language", state.Language)) state.Language = "English";

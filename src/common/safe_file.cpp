@@ -1,9 +1,11 @@
 #include "common/safe_file.h"
 
 #include <cerrno>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <fcntl.h>
+#include <new>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -98,32 +100,61 @@ bool Write_File_Safe(const std::string& path, std::string_view data, std::string
   return Write_Files_Safe({TFile_Write{path, std::string(data)}}, error);
 }
 
-bool Read_File(const std::string& path, std::string& data, std::string& error) {
-  const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+bool Read_File(const std::string& path, std::string& data, std::string& error, size_t max_bytes) {
+  data.clear();
+  // Non-blocking open: a FIFO without a writer would otherwise wait forever
+  // in open() itself.
+  const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
   if (fd < 0) {
     error = path + ": " + Reason(errno);
     return false;
   }
   struct stat st {};
-  if (fstat(fd, &st) == 0 && S_ISDIR(st.st_mode)) {
+  if (fstat(fd, &st) != 0) {
+    const int err = errno;
     close(fd);
-    error = path + ": " + Reason(EISDIR);
+    error = path + ": " + Reason(err);
     return false;
   }
-  data.clear();
-  if (st.st_size > 0) data.reserve(static_cast<size_t>(st.st_size));
-  char buf[65536];
-  for (;;) {
-    const ssize_t n = read(fd, buf, sizeof buf);
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      const int err = errno;
-      close(fd);
-      error = path + ": " + Reason(err);
-      return false;
+  if (!S_ISREG(st.st_mode)) {
+    close(fd);
+    error =
+        path + ": " + (S_ISDIR(st.st_mode) ? Reason(EISDIR) : std::string("not a regular file"));
+    return false;
+  }
+  const auto Too_Large = [&] {
+    close(fd);
+    error = path + ": the file is larger than " + std::to_string(max_bytes >> 20) +
+            " MiB and is not read";
+    return false;
+  };
+  if (static_cast<uint64_t>(st.st_size) > max_bytes) return Too_Large();
+  try {
+    data.reserve(static_cast<size_t>(st.st_size));
+    char buf[65536];
+    for (;;) {
+      const ssize_t n = read(fd, buf, sizeof buf);
+      if (n < 0) {
+        if (errno == EINTR) continue;
+        const int err = errno;
+        close(fd);
+        error = path + ": " + Reason(err);
+        data.clear();
+        return false;
+      }
+      if (n == 0) break;
+      // The file may grow while it is read.
+      if (data.size() + static_cast<size_t>(n) > max_bytes) {
+        data.clear();
+        return Too_Large();
+      }
+      data.append(buf, static_cast<size_t>(n));
     }
-    if (n == 0) break;
-    data.append(buf, static_cast<size_t>(n));
+  } catch (const std::bad_alloc&) {
+    close(fd);
+    data.clear();
+    error = path + ": not enough memory to read the file";
+    return false;
   }
   close(fd);
   return true;

@@ -2,6 +2,7 @@
 // Whole-file writes that never destroy the previous file: the data goes to a
 // temporary file in the same folder, is flushed to disk, and only then renamed
 // over the old file.
+#include <cstddef>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -22,8 +23,15 @@ struct TFile_Write {
 // failure before the renames leaves every previous file untouched.
 bool Write_Files_Safe(const std::vector<TFile_Write>& files, std::string& error);
 
-// Reads a whole file. False (with `error`) when it cannot be read.
-bool Read_File(const std::string& path, std::string& data, std::string& error);
+// Largest file read when the caller names no limit.
+inline constexpr size_t Read_File_Limit = size_t{16} << 20;
+
+// Reads a whole regular file of at most `max_bytes`. False (with `error`,
+// "<path>: <reason>") when it cannot be read, is too large, or is not a
+// regular file: a folder, a FIFO, a socket or a device is never opened for
+// a blocking read, so nothing can hang on it.
+bool Read_File(const std::string& path, std::string& data, std::string& error,
+               size_t max_bytes = Read_File_Limit);
 
 bool File_Exists(const std::string& path);
 bool Folder_Exists(const std::string& path);

@@ -3,24 +3,25 @@
 #include "common/safe_file.h"
 #include "common/text_rules.h"
 #include "common/xml_file.h"
+#include "common/xml_reader.h"
 
 namespace zentar {
 
 namespace {
 
-pugi::xml_node Section_Parent(pugi::xml_node root, const TTable_File& file) {
-  return file.parent.empty() ? root : root.child(file.parent.c_str());
+TXml_Node Section_Parent(TXml_Node root, const TTable_File& file) {
+  return file.parent.empty() ? root : root.Child_Element(file.parent);
 }
 
-void Fill_Row(TGrid& grid, const TTable_Section& section, pugi::xml_node row_node, int row) {
+void Fill_Row(TGrid& grid, const TTable_Section& section, TXml_Node row_node, int row) {
   for (const TFile_Column& col : section.columns) {
     if (!col.load) continue;
-    const pugi::xml_attribute attr = row_node.attribute(col.attribute.c_str());
+    bool found = false;
+    const std::string_view attr = row_node.Attribute(col.attribute, &found);
     TCell& cell = grid.Cell(col.column, row);
-    const char* value = attr ? attr.value() : col.load_default.c_str();
+    const std::string_view value = found ? attr : std::string_view(col.load_default);
     if (col.check_cell)
-      cell.checked =
-          col.ticked_unless_n ? std::string_view(value) != "N" : std::string_view(value) == "Y";
+      cell.checked = col.ticked_unless_n ? value != "N" : value == "Y";
     else
       cell.text = value;
   }
@@ -38,24 +39,22 @@ TTable_Load_Result Load_Table(const std::string& path, const TTable_File& file,
   TTable_Load_Result result;
   for (TGrid* g : grids)
     g->Clear_And_Number();
-  if (!File_Exists(path)) return result;
-  pugi::xml_document doc;
-  if (!Load_Xml_File(path, doc, result.error)) {
+  TXml_Document doc;
+  const TFile_Read read = Read_Project_File(path, doc, result.error);
+  if (read == TFile_Read::Missing) return result;
+  if (read == TFile_Read::Failed) {
     result.ok = false;
     return result;
   }
-  const pugi::xml_node root = First_Node(doc);
-  const pugi::xml_node parent = Section_Parent(root, file);
+  const TXml_Node parent = Section_Parent(doc.Root(), file);
   int capacity = 0;
   for (size_t s = 0; s < file.sections.size() && s < grids.size(); ++s) {
     const TTable_Section& section = file.sections[s];
     TGrid& grid = *grids[s];
     capacity = grid.Last_Row();
-    const pugi::xml_node holder =
-        section.name.empty() ? parent : parent.child(section.name.c_str());
+    const TXml_Node holder = section.name.empty() ? parent : parent.Child_Element(section.name);
     int row = 1;
-    for (pugi::xml_node child = holder.first_child(); child; child = child.next_sibling()) {
-      if (child.type() != pugi::node_element) continue;
+    for (TXml_Node child = holder.First_Element(); child; child = child.Next_Element()) {
       if (row > grid.Last_Row()) {
         ++result.rows_left_out;
         continue;

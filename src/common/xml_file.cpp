@@ -6,21 +6,6 @@
 
 namespace zentar {
 
-bool Load_Xml_File(const std::string& path, pugi::xml_document& doc, std::string& error) {
-  doc.reset();
-  std::string data;
-  if (!Read_File(path, data, error)) return false;
-  const pugi::xml_parse_result r = doc.load_buffer(data.data(), data.size());
-  if (!r) {
-    doc.reset();
-    error = path + ": " + r.description() + " at offset " + std::to_string(r.offset);
-    return false;
-  }
-  return true;
-}
-
-pugi::xml_node First_Node(const pugi::xml_document& doc) { return doc.first_child(); }
-
 pugi::xml_node Begin_Project_Document(pugi::xml_document& doc, const char* root_name) {
   doc.reset();
   pugi::xml_node root = doc.append_child(root_name);

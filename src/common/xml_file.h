@@ -1,6 +1,7 @@
 #pragma once
-// Reading and writing the XML documents of a project: settings, parameter and
-// table files share one envelope and one way of saving.
+// Writing the XML documents of a project: settings, parameter and table files
+// share one envelope and one way of saving. Every file is read through
+// common/xml_reader.h.
 #include <pugixml.hpp>
 #include <string>
 
@@ -8,13 +9,6 @@ namespace zentar {
 
 // The comment that follows the root element of every project file.
 inline constexpr const char* SW_Version_Comment = "SW_VERSION = 1.001";
-
-// Loads `path` into `doc`. False when the file cannot be read or is not
-// well-formed; `error` then holds the path and the parser's own message.
-bool Load_Xml_File(const std::string& path, pugi::xml_document& doc, std::string& error);
-
-// The document's first top-level node, taken as the root whatever its name.
-pugi::xml_node First_Node(const pugi::xml_document& doc);
 
 // Empties `doc`, adds the root element `root_name` and after it the comment
 // "SW_VERSION = 1.001"; returns the root.

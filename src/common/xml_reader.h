@@ -57,12 +57,16 @@ public:
   // `error` then names the file and what is wrong, with line and column.
   bool Load_File(const std::string& path, std::string& error,
                  size_t max_bytes = Project_File_Limit);
+  // Empties the document: it then reads as holding nothing.
+  void Clear();
   // True when the document's first top-level node is an element. A file that
   // starts with a declaration, comment, instruction or document type reads
   // as empty; the readers say so with Not_Root_First_Error.
   bool Begins_With_Root() const { return Root().Is_Element(); }
-  // Parses UTF-8 text; false with `reason` ("line L, column C: ...").
-  bool Parse(std::string utf8, std::string& reason);
+  // Parses a document held in memory (UTF-8, or UTF-16 by its byte-order
+  // mark); false with `reason` ("line L, column C: ..."). `max_memory`
+  // bounds what the parsed document may take; 0 sets it from the size.
+  bool Parse(std::string_view bytes, std::string& reason, size_t max_memory = 0);
   // The first top-level node (blanks between top-level nodes are not nodes).
   // When a file starts with anything but its root element (a declaration, a
   // comment), this node has no children: the file reads as empty.
@@ -79,8 +83,7 @@ public:
   };
   struct TNode {
     TKind kind = TKind::Document;
-    uint32_t name_at = 0, name_size = 0; // element name
-    uint32_t text_at = 0, text_size = 0; // text value
+    uint32_t at = 0, size = 0; // element name or text value in text_
     uint32_t attr_first = 0, attr_count = 0;
     int32_t first_child = -1, last_child = -1, next = -1;
   };
@@ -90,8 +93,8 @@ public:
 
 private:
   friend class TXml_Node;
-  friend class TXml_Parser;
-  std::string text_; // the document, values decoded in place
+  friend struct TXml_Builder;
+  std::string text_; // names and values, decoded, one after the other
   std::vector<TNode> nodes_;
   std::vector<TAttr> attrs_;
 };
@@ -99,6 +102,16 @@ private:
 // The characters of a UTF-8 text as code points (a byte that is not UTF-8
 // stands for itself).
 std::vector<uint32_t> Code_Points(std::string_view utf8);
+
+enum class TFile_Read { Missing, Loaded, Failed };
+
+// How every reader takes a project file. Missing: nothing of that name is
+// there (the reader uses its defaults). Failed, with `error` naming the file
+// and the reason: it cannot be read (a folder, a FIFO, no permission, too
+// large), is not well-formed, or does not begin with its root element; the
+// document then reads as empty. Loaded otherwise.
+TFile_Read Read_Project_File(const std::string& path, TXml_Document& doc, std::string& error,
+                             size_t max_bytes = Project_File_Limit);
 
 // "<path>: the file does not begin with its root element ...": the message
 // every reader gives for a file that Begins_With_Root refuses.

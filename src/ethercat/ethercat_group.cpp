@@ -2,7 +2,7 @@
 
 #include "common/safe_file.h"
 #include "common/text_rules.h"
-#include "common/xml_file.h"
+#include "common/xml_reader.h"
 
 namespace zentar {
 
@@ -46,12 +46,10 @@ TTable_Error Check_Direction(const TGrid& grid, const TTable_Section& section, i
   return {};
 }
 
-void Read_Section(pugi::xml_node holder, std::vector<TGroup>& groups) {
-  for (pugi::xml_node row = holder.first_child(); row; row = row.next_sibling()) {
-    if (row.type() != pugi::node_element) continue;
-    groups.push_back({row.attribute("Group_Name").value(),
-                      Text_To_Int(row.attribute("Num_Variables").value(), 0)});
-  }
+void Read_Section(TXml_Node holder, std::vector<TGroup>& groups) {
+  for (TXml_Node row = holder.First_Element(); row; row = row.Next_Element())
+    groups.push_back({std::string(row.Attribute("Group_Name")),
+                      Text_To_Int(std::string(row.Attribute("Num_Variables")), 0)});
 }
 
 } // namespace
@@ -91,15 +89,13 @@ TTable_Load_Result Load_Groups(const std::string& path, std::vector<TGroup>& sto
   TTable_Load_Result result;
   stom.clear();
   mtos.clear();
-  if (!File_Exists(path)) return result;
-  pugi::xml_document doc;
-  if (!Load_Xml_File(path, doc, result.error)) {
-    result.ok = false;
-    return result;
-  }
-  const pugi::xml_node root = First_Node(doc);
-  Read_Section(root.child("Slave_to_Master"), stom);
-  Read_Section(root.child("Master_to_Slave"), mtos);
+  TXml_Document doc;
+  const TFile_Read read = Read_Project_File(path, doc, result.error);
+  if (read == TFile_Read::Missing) return result;
+  result.ok = read == TFile_Read::Loaded;
+  const TXml_Node root = doc.Root();
+  Read_Section(root.Child_Element("Slave_to_Master"), stom);
+  Read_Section(root.Child_Element("Master_to_Slave"), mtos);
   return result;
 }
 

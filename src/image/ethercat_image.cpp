@@ -104,16 +104,6 @@ bool Find_Sections(const TXml_Node& parent, const char* in_name, const char* out
   return true;
 }
 
-// Why a section is not found when the file does not start with its root
-// element: the first node is taken as the root, so a declaration or comment
-// in front of it hides the whole table.
-std::string Root_Hint(const TXml_Document& doc) {
-  return doc.Root().Is_Element()
-             ? std::string()
-             : " (the file must begin with its root element; it begins with a declaration, "
-               "comment or instruction)";
-}
-
 // Group rows of one direction: the end of each row's run of variables (0 for
 // a row without a name, which is no group) and the names in order.
 struct TGroup_Rows {
@@ -241,7 +231,7 @@ bool TEtherCAT_Section::Build_EtherCAT_Section(uint32_t base, const TXml_Documen
     return false;
   if (group_doc != nullptr &&
       !Find_Sections(group_doc->Root(), "Slave_to_Master", "Master_to_Slave", group_path,
-                     Root_Hint(*group_doc), groups, error))
+                     "", groups, error))
     return false;
 
   header.group_add = base + static_cast<uint32_t>(EtherCAT_Group_Record);
@@ -370,7 +360,7 @@ size_t TEtherCAT_Section::Serialize_EtherCAT_Section(uint8_t* bank2, size_t star
   for (const std::string& name : group.group_Out_Str)
     text(name);
   for (const TEtherCAT_pd& r : in) {
-    if (r.init_value_Add == 0) continue;
+    if (r.init_value_Add == 0 || r.init_value.empty()) continue;
     std::memcpy(s + at, r.init_value.data(), r.init_value.size());
     at += r.init_value.size();
   }

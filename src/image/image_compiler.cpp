@@ -1,11 +1,11 @@
 #include "image/image_compiler.h"
 
 #include "common/safe_file.h"
+#include "common/xml_reader.h"
 #include "image/bank1.h"
 #include "image/ethercat_image.h"
 #include "image/image_bytes.h"
 #include "image/j1939_image.h"
-#include "common/xml_reader.h"
 
 #include <cerrno>
 #include <cstring>
@@ -17,24 +17,21 @@ namespace zentar {
 namespace {
 
 // Loads a project file that exists; `loaded` stays null for a missing one.
-// Only a name that is not there at all is a missing file: a folder of that
-// name, or a path that cannot be looked at, is a file that cannot be read,
-// and compiling without it would load defaults in place of the user's table.
+// A file that cannot be read, is not well-formed or does not begin with its
+// root element stops the compilation: compiling it would put defaults or an
+// empty table into the device in place of the user's configuration.
 bool Load_If_Present(const std::string& path, std::unique_ptr<TXml_Document>& loaded,
                      std::string& error) {
   loaded.reset();
-  struct stat st {};
-  if (stat(path.c_str(), &st) != 0) {
-    if (errno == ENOENT) return true;
-    error = path + ": " + std::strerror(errno);
-    return false;
-  }
-  if (S_ISDIR(st.st_mode)) {
-    error = path + ": " + std::strerror(EISDIR);
-    return false;
-  }
   auto doc = std::make_unique<TXml_Document>();
-  if (!doc->Load_File(path, error)) return false;
+  switch (Read_Project_File(path, *doc, error)) {
+  case TFile_Read::Missing:
+    return true;
+  case TFile_Read::Failed:
+    return false;
+  case TFile_Read::Loaded:
+    break;
+  }
   loaded = std::move(doc);
   return true;
 }

@@ -57,10 +57,6 @@ const std::array<TPar_Key, Par_Gen_Key_Count> Keys = {{
 
 // Every top-level node is kept so that a declaration or comment before the
 // root is seen as the first node; a value made of blanks only survives.
-constexpr unsigned Parse_Flags = pugi::parse_default | pugi::parse_declaration |
-                                 pugi::parse_comments | pugi::parse_pi | pugi::parse_doctype |
-                                 pugi::parse_ws_pcdata_single;
-
 bool In_Range(const std::string& text, int lo, int hi) {
   const int v = Text_To_Int(text, -1);
   return v >= lo && v <= hi;
@@ -75,36 +71,22 @@ int Baud_Rate_Index(std::string_view text) {
   return v >= 0 && v < Baud_Rate_Count ? v : Default_Baud_Rate;
 }
 
-bool Load_Par_Gen_Document(const std::string& path, pugi::xml_document& doc, std::string& error) {
-  doc.reset();
-  std::string data;
-  if (!Read_File(path, data, error)) return false;
-  const pugi::xml_parse_result r = doc.load_buffer(data.data(), data.size(), Parse_Flags);
-  if (!r) {
-    doc.reset();
-    error = path + ": " + r.description() + " at offset " + std::to_string(r.offset);
-    return false;
-  }
-  return true;
-}
-
-void Read_Par_Gen(const pugi::xml_document& doc, TPar_Gen& values) {
+void Read_Par_Gen(const TXml_Document& doc, TPar_Gen& values) {
   values = TPar_Gen{};
-  const pugi::xml_node root = First_Node(doc);
+  // Only element children count; a file that begins with anything but its
+  // root element has none, so every key keeps its default.
+  const TXml_Node root = doc.Root();
   for (const TPar_Key& key : Keys) {
     if (key.flag == &TPar_Gen::Eth_Conn_DHCP_WiFi) continue;
-    // Only element children count; a comment or a declaration as the first
-    // node has none, so every key keeps its default.
-    const pugi::xml_node node =
-        root.type() == pugi::node_element ? root.child(key.name) : pugi::xml_node();
+    const TXml_Node node = root.Child_Element(key.name);
     if (!node) continue;
-    const char* text = node.text().get();
+    const std::string text = node.Text();
     switch (key.kind) {
     case TPar_Kind::Text:
       values.*key.text = text;
       break;
     case TPar_Kind::Flag:
-      values.*key.flag = std::string_view(text) == "1";
+      values.*key.flag = text == "1";
       break;
     case TPar_Kind::Baud_Rate:
       values.J1939_BAUDRATE = Baud_Rate_Index(text);
@@ -114,12 +96,17 @@ void Read_Par_Gen(const pugi::xml_document& doc, TPar_Gen& values) {
   values.Eth_Conn_DHCP_WiFi = false;
 }
 
-TPar_Load Load_Par_Gen(const std::string& path, pugi::xml_document& doc, TPar_Gen& values,
-                       std::string& error) {
+TPar_Load Load_Par_Gen(const std::string& path, TPar_Gen& values, std::string& error) {
   values = TPar_Gen{};
-  doc.reset();
-  if (!File_Exists(path)) return TPar_Load::No_File;
-  if (!Load_Par_Gen_Document(path, doc, error)) return TPar_Load::Failed;
+  TXml_Document doc;
+  switch (Read_Project_File(path, doc, error)) {
+  case TFile_Read::Missing:
+    return TPar_Load::No_File;
+  case TFile_Read::Failed:
+    return TPar_Load::Failed;
+  case TFile_Read::Loaded:
+    break;
+  }
   Read_Par_Gen(doc, values);
   return TPar_Load::Loaded;
 }

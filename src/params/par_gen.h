@@ -2,8 +2,10 @@
 // The communication parameters of a configuration and their file ParGen.xml:
 // one element per key under the root `Par_Gen`, the value as element text,
 // the comment "SW_VERSION = 1.001" after the root.
+#include "common/xml_reader.h"
 #include <array>
 #include <optional>
+
 #include <pugixml.hpp>
 #include <string>
 #include <string_view>
@@ -77,22 +79,18 @@ const std::array<TPar_Key, Par_Gen_Key_Count>& Par_Gen_Keys();
 // A stored baud rate text as a list index: an integer text from 0 to 9, else 6.
 int Baud_Rate_Index(std::string_view text);
 
-// Parses the file keeping every top-level node (declaration, comments,
-// processing instructions), so that the first top-level node is the one the
-// file really starts with. A value of blanks only is kept as it stands.
-bool Load_Par_Gen_Document(const std::string& path, pugi::xml_document& doc, std::string& error);
-
-// Fills `values` from a parsed document: the first top-level node is the
+// Fills `values` from a read document: the first top-level node is the
 // root, each key is found by name among its children, an absent key gives its
-// default. The Wi-Fi DHCP flag is never read and stays cleared.
-void Read_Par_Gen(const pugi::xml_document& doc, TPar_Gen& values);
+// default, a value of blanks only is kept as it stands. The Wi-Fi DHCP flag is
+// never read and stays cleared.
+void Read_Par_Gen(const TXml_Document& doc, TPar_Gen& values);
 
 enum class TPar_Load { No_File, Loaded, Failed };
 
 // Loads the parameter file into `values`. No_File and Failed leave every value
-// at its default; Failed sets `error` to the path and the reason.
-TPar_Load Load_Par_Gen(const std::string& path, pugi::xml_document& doc, TPar_Gen& values,
-                       std::string& error);
+// at its default; Failed sets `error` to the path and the reason (a file that
+// cannot be read, is not well-formed or does not begin with its root element).
+TPar_Load Load_Par_Gen(const std::string& path, TPar_Gen& values, std::string& error);
 
 // Checks the values in the fixed order; the text number of the message of the
 // first failing check, or nothing when all pass.

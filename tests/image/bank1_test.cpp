@@ -236,13 +236,6 @@ const TParam_Case Cases[] = {
      "<Par_Gen><!--x--><J1939_Device_ID><![CDATA[7]]></J1939_Device_ID><Ethernet_IP4>9"
      "</Ethernet_IP4></Par_Gen>",
      {{1, 28, Le32(7)}, {1, 40, {192, 168, 0, 9}}}},
-    {"a file that does not start with its root reads as if every key were absent",
-     "<?xml version=\"1.0\"?><Par_Gen><J1939_BAUDRATE>7</J1939_BAUDRATE>"
-     "<EtherCAT_Slave_Name>x</EtherCAT_Slave_Name></Par_Gen>",
-     {{1, 0, Le32(250000)}, {1, 80, Text("devicename1", 16)}, {1, 1644, Text("1.001", 8)}}},
-    {"a comment before the root likewise",
-     "<!--c--><Par_Gen><J1939_BAUDRATE>7</J1939_BAUDRATE></Par_Gen>",
-     {{1, 0, Le32(250000)}}},
     {"blanks and line breaks around the root are not nodes",
      "\n  <Par_Gen>\n  <J1939_BAUDRATE>7</J1939_BAUDRATE>\n</Par_Gen>\n",
      {{1, 0, Le32(500000)}}},

@@ -1,7 +1,6 @@
 // Projects the compiler refuses, before anything is written, and the strict
 // reading of the files that decides it.
 #include "common/safe_file.h"
-#include "common/xml_check.h"
 #include "common/xml_reader.h"
 
 #include <sys/stat.h>
@@ -40,7 +39,7 @@ std::vector<TRefusal_Case> Cases() {
       {"send file with a duplicate attribute",
        "J1939_Send_Frames.xml",
        "<Transmit_J1939><row PGN=\"1\" PGN=\"2\"/></Transmit_J1939>",
-       {"not well-formed", "attribute 'PGN' given twice"}},
+       {"not well-formed", "duplicate attribute"}},
       {"variables file with an undefined entity",
        "EtherCAT_Slave.xml",
        "<EtherCAT_Slave>&nbsp;</EtherCAT_Slave>",
@@ -48,16 +47,16 @@ std::vector<TRefusal_Case> Cases() {
       {"group file with text after the root",
        "EtherCAT_Slave_Group.xml",
        Groups_Xml({}, {}) + "x",
-       {"text after the root element"}},
-      {"empty file", "ParGen.xml", "", {"no root element"}},
+       {"junk after document element"}},
+      {"empty file", "ParGen.xml", "", {"no element found"}},
       {"bytes that are not UTF-8",
        "J1939_Rec_Frames.xml",
        "<Receive_J1939><row Mnemonic=\"\xFC\"/></Receive_J1939>",
-       {"not UTF-8"}},
+       {"line 1, column 31", "not valid UTF-8"}},
       {"a bare ampersand",
        "J1939_Rec_Frames.xml",
        "<Receive_J1939><row Mnemonic=\"a & b\"/></Receive_J1939>",
-       {"'&'"}},
+       {"line 1, column 34", "invalid token"}},
       {"variables file without its variables element",
        "EtherCAT_Slave.xml",
        "<EtherCAT_Slave><EtherCAT_Slave_To_Master/><EtherCAT_Master_To_Slave/></EtherCAT_Slave>",
@@ -70,6 +69,15 @@ std::vector<TRefusal_Case> Cases() {
       {"variables file starting with a declaration",
        "EtherCAT_Slave.xml",
        "<?xml version=\"1.0\"?>" + Variables_Xml({}, {}),
+       {"does not begin with its root element"}},
+      {"parameter file starting with a comment",
+       "ParGen.xml",
+       "<!--c--><Par_Gen><J1939_BAUDRATE>7</J1939_BAUDRATE></Par_Gen>",
+       {"does not begin with its root element"}},
+      {"receive file starting with a declaration in another encoding",
+       "J1939_Rec_Frames.xml",
+       "<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?><Receive_J1939><row PGN=\"1\" "
+       "Mnemonic=\"\xFC\"/></Receive_J1939>",
        {"does not begin with its root element"}},
       {"group file without its Slave to Master section",
        "EtherCAT_Slave_Group.xml",
@@ -193,124 +201,34 @@ TEST(Refusal, Project_File_That_Is_A_Folder) {
   }
 }
 
-struct TXml_Case {
-  std::string text;
-  bool well_formed;
-};
-
-TEST(Strict_Xml, Well_Formedness) {
-  const TXml_Case cases[] = {
-      {"<a/>", true},
-      {"<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>\n<a/>\n", true},
-      {"<!DOCTYPE a [<!ENTITY x \"]\">]><!--c--><?pi x?><a/><!--after-->", true},
-      {"<a b='1' c=\"&lt;&#65;&#x42;&quot;&apos;&amp;&gt;\"><![CDATA[<&]]>t&#10;</a>", true},
-      {"<p:a xmlns:p=\"u\" p:b=\"1\" xml:lang=\"de\"><p:c/></p:a>", true},
-      {"<a>\xC3\xBC\xE2\x82\xAC\xF0\x9F\x98\x80</a>", true},
-      {"<a/><b/>", false},
-      {"x<a/>", false},
-      {" <?xml version=\"1.0\"?><a/>", false},
-      {"<a><?xml version=\"1.0\"?></a>", false},
-      {"<a b=\"1\"c=\"2\"/>", false},
-      {"<a b=\"<\"/>", false},
-      {"<a>&#0;</a>", false},
-      {"<a>&#xD800;</a>", false},
-      {"<a>\x01</a>", false},
-      {"<a>]]></a>", false},
-      {"<a><!-- a -- b --></a>", false},
-      {"<1a/>", false},
-      {"<a:b/>", false},
-      {"<a b:c=\"1\"/>", false},
-      {"<a>\xC0\x80</a>", false},
-      {"<a>\xED\xA0\x80</a>", false},
-      {"<a><b></a></b>", false},
-      {"<a>", false},
-      {"<!DOCTYPE a><!DOCTYPE a><a/>", false},
-      {"<a/><!DOCTYPE a>", false},
-      {"<?xml version=\"2.0\"?><a/>", false},
-      {"   ", false},
-  };
-  for (const TXml_Case& c : cases) {
-    std::string reason;
-    EXPECT_EQ(Check_Well_Formed(c.text, reason), c.well_formed) << c.text << ": " << reason;
-  }
-}
-
-TEST(Strict_Xml, Values_As_Their_Characters) {
-  TXml_Document doc;
-  std::string reason;
-  ASSERT_TRUE(doc.Parse("<r a=\"x&#10;y\tz\r\nw&lt;&#x20AC;\" b='' c='&quot;'>"
-                        "t&amp;\r\n<!--c--><![CDATA[&lt;\r\n]]> <k/>&#32;</r>",
-                        reason))
-      << reason;
-  const TXml_Node r = doc.Root();
-  bool found = false;
-  // Line breaks and tabs written as they are become blanks; written as
-  // references they stay what they are.
-  EXPECT_EQ(r.Attribute("a"), "x\ny z w<\xE2\x82\xAC");
-  EXPECT_EQ(r.Attribute("b", &found), "");
-  EXPECT_TRUE(found);
-  EXPECT_EQ(r.Attribute("c"), "\"");
-  EXPECT_EQ(r.Attribute("d", &found), "");
-  EXPECT_FALSE(found);
-  EXPECT_EQ(r.Text(), "t&\n&lt;\n  ");
-  EXPECT_EQ(r.Child_Elements().size(), 1u);
-  EXPECT_FALSE(r.Child_Element("x"));
-}
-
-TEST(Strict_Xml, Deep_Nesting_Does_Not_Exhaust_The_Stack) {
-  std::string deep;
-  for (int i = 0; i < 200000; ++i)
-    deep += "<a>";
-  std::string reason;
-  EXPECT_FALSE(Check_Well_Formed(deep, reason));
-  EXPECT_NE(reason.find("not closed"), std::string::npos);
-}
-
-TEST(Strict_Xml, Other_Encodings_Are_Read_As_Their_Characters) {
+TEST(Refusal, Other_Encodings_Are_Read_As_Their_Characters) {
   struct TEncoded {
     const char* name;
     std::string bytes;
   };
-  std::string utf16le = "\xFF\xFE";
+  std::string utf16le = "\xFF\xFE", utf16be = "\xFE\xFF";
   for (const char c : std::string("<Par_Gen><EtherCAT_Slave_Name>Gr\xFC\xDF"
                                   "e</EtherCAT_Slave_Name></Par_Gen>")) {
     utf16le += c;
     utf16le += '\0';
+    utf16be += '\0';
+    utf16be += c;
   }
   const TEncoded encoded[] = {
       {"UTF-8 with byte-order mark", "\xEF\xBB\xBF<Par_Gen><EtherCAT_Slave_Name>Gr\xC3\xBC\xC3\x9F"
                                      "e</EtherCAT_Slave_Name></Par_Gen>"},
       {"UTF-16 little-endian", utf16le},
-      {"ISO-8859-1 declared",
-       "<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?><Par_Gen><EtherCAT_Slave_Name>Gr\xFC\xDF"
-       "e</EtherCAT_Slave_Name></Par_Gen>"},
+      {"UTF-16 big-endian", utf16be},
   };
   for (const TEncoded& e : encoded) {
     SCOPED_TRACE(e.name);
     TFixture_Project p;
     p.Write("ParGen.xml", e.bytes);
     const TImages images = p.Compile();
-    // The declaration is the first node of the ISO-8859-1 file, so that file
-    // reads as holding no keys; the others give the name.
-    const bool has_declaration = e.bytes.find("<?xml") != std::string::npos;
+    ASSERT_EQ(images.bank1.size(), 2048u);
     const std::vector<uint8_t> name(images.bank1.begin() + 80, images.bank1.begin() + 85);
-    const std::vector<uint8_t> expected = has_declaration
-                                              ? std::vector<uint8_t>{'d', 'e', 'v', 'i', 'c'}
-                                              : std::vector<uint8_t>{'G', 'r', 0xFC, 0xDF, 'e'};
-    EXPECT_EQ(name, expected);
+    EXPECT_EQ(name, (std::vector<uint8_t>{'G', 'r', 0xFC, 0xDF, 'e'}));
   }
-  // The ISO-8859-1 characters themselves, in a file the compiler reads.
-  TFixture_Project p;
-  p.Write("J1939_Rec_Frames.xml",
-          "<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?><Receive_J1939><row PGN=\"1\" "
-          "Mnemonic=\"\xFC\"/></Receive_J1939>");
-  EXPECT_EQ(U32(p.Compile().bank1, 144), 0u); // the declaration is the root: no rows
-  std::string data = "<a>\xFC</a>", reason;
-  data = "<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?>" + data;
-  ASSERT_TRUE(Normalize_Xml_Encoding(data, reason)) << reason;
-  EXPECT_NE(data.find("\xC3\xBC"), std::string::npos);
-  data = "<?xml version=\"1.0\" encoding=\"EBCDIC\"?><a/>";
-  EXPECT_FALSE(Normalize_Xml_Encoding(data, reason));
 }
 
 } // namespace

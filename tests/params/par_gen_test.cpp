@@ -212,7 +212,7 @@ TEST(Par_Gen_File, No_File_Gives_Defaults_And_They_Save_Byte_For_Byte) {
   pugi::xml_document doc;
   TPar_Gen v = Changed_Values();
   std::string error;
-  EXPECT_EQ(Load_Par_Gen(path, doc, v, error), TPar_Load::No_File);
+  EXPECT_EQ(Load_Par_Gen(path, v, error), TPar_Load::No_File);
   EXPECT_EQ(v, TPar_Gen{});
   ASSERT_TRUE(Save_Par_Gen(path, doc, v, error)) << error;
   EXPECT_EQ(Read_Text(path), Default_File);
@@ -227,7 +227,7 @@ TEST(Par_Gen_File, Round_Trip_Of_Every_Key) {
   ASSERT_TRUE(Save_Par_Gen(path, doc, written, error)) << error;
   const std::string first = Read_Text(path);
   TPar_Gen read;
-  ASSERT_EQ(Load_Par_Gen(path, doc, read, error), TPar_Load::Loaded) << error;
+  ASSERT_EQ(Load_Par_Gen(path, read, error), TPar_Load::Loaded) << error;
   EXPECT_EQ(read, written);
   ASSERT_TRUE(Save_Par_Gen(path, doc, read, error)) << error;
   EXPECT_EQ(Read_Text(path), first);
@@ -255,13 +255,14 @@ TEST(Par_Gen_File, Keys_In_Another_Order_Load_The_Same_Values) {
   reversed.save(out, "  ", pugi::format_indent | pugi::format_no_declaration);
   Write_Text(path, out.str());
   TPar_Gen read;
-  ASSERT_EQ(Load_Par_Gen(path, doc, read, error), TPar_Load::Loaded) << error;
+  ASSERT_EQ(Load_Par_Gen(path, read, error), TPar_Load::Loaded) << error;
   EXPECT_EQ(read, written);
 }
 
 struct TLoad_Case {
   const char* file;
   std::function<void(TPar_Gen&)> expected; // changes from the defaults
+  TPar_Load result = TPar_Load::Loaded;
 };
 
 TEST(Par_Gen_File, Load_Rules) {
@@ -291,19 +292,23 @@ TEST(Par_Gen_File, Load_Rules) {
          v.EtherCAT_Slave_Name = "";
          v.Ethernet_IP4 = "77";
        }},
-      // A comment or a declaration before the root is the first node: no keys.
-      {"<!--x--><Par_Gen><Ethernet_IP4>77</Ethernet_IP4></Par_Gen>", [](TPar_Gen&) {}},
+      // A value of blanks only is a value.
+      {"<Par_Gen><EtherCAT_Slave_Name>  </EtherCAT_Slave_Name></Par_Gen>",
+       [](TPar_Gen& v) { v.EtherCAT_Slave_Name = "  "; }},
+      // A comment or a declaration before the root is the first node: no
+      // keys, and the load says why.
+      {"<!--x--><Par_Gen><Ethernet_IP4>77</Ethernet_IP4></Par_Gen>", [](TPar_Gen&) {},
+       TPar_Load::Failed},
       {"<?xml version=\"1.0\"?><Par_Gen><Ethernet_IP4>77</Ethernet_IP4></Par_Gen>",
-       [](TPar_Gen&) {}},
+       [](TPar_Gen&) {}, TPar_Load::Failed},
   };
   TTemp_Dir dir;
   const std::string path = dir / "ParGen.xml";
   for (const TLoad_Case& c : cases) {
     Write_Text(path, c.file);
-    pugi::xml_document doc;
     std::string error;
     TPar_Gen read = Changed_Values();
-    EXPECT_EQ(Load_Par_Gen(path, doc, read, error), TPar_Load::Loaded) << c.file;
+    EXPECT_EQ(Load_Par_Gen(path, read, error), c.result) << c.file;
     TPar_Gen expected;
     c.expected(expected);
     EXPECT_EQ(read, expected) << c.file;
@@ -314,10 +319,9 @@ TEST(Par_Gen_File, Unparsable_File_Reports_And_Gives_Defaults) {
   TTemp_Dir dir;
   const std::string path = dir / "ParGen.xml";
   Write_Text(path, "<Par_Gen><Ethernet_IP4>77</Par_Gen>");
-  pugi::xml_document doc;
   std::string error;
   TPar_Gen read = Changed_Values();
-  EXPECT_EQ(Load_Par_Gen(path, doc, read, error), TPar_Load::Failed);
+  EXPECT_EQ(Load_Par_Gen(path, read, error), TPar_Load::Failed);
   EXPECT_NE(error.find(path), std::string::npos) << error;
   EXPECT_EQ(read, TPar_Gen{});
 }

@@ -481,7 +481,7 @@ TPar_Gen TFParGen::Read_Values() const {
 void TFParGen::FormShow() {
   TPar_Gen values;
   std::string error;
-  if (Load_Par_Gen(App_State.File_ParGen, XML1, values, error) == TPar_Load::Failed)
+  if (Load_Par_Gen(App_State.File_ParGen, values, error) == TPar_Load::Failed)
     dialogs_.error(this, Q(error));
   Show_Values(values);
   Move_GroupBoxs();
