@@ -10,6 +10,7 @@
 #include <spawn.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
+#include <vector>
 
 extern char** environ;
 
@@ -152,13 +153,26 @@ BENCHMARK(Compile_Images_Maximal)
     ->Repetitions(5)
     ->ReportAggregatesOnly();
 
+// Runs `argv` to its end; false when it could not start or exited non-zero.
+bool Run(char* const argv[], long& peak_kib) {
+  pid_t pid = 0;
+  if (posix_spawn(&pid, argv[0], nullptr, nullptr, argv, environ) != 0) return false;
+  int status = 0;
+  rusage usage{};
+  wait4(pid, &status, 0, &usage);
+  peak_kib = std::max(peak_kib, usage.ru_maxrss);
+  return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
 // The folder is on the disk (/tmp) by default; with the argument 1 it is in
 // memory (/dev/shm), which leaves out the wait for the disk to confirm the
-// images (the writes are flushed before they replace the old files).
+// images (the writes are flushed before they replace the old files). With
+// the argument 2 the same folder in memory is only parsed by xmllint
+// --noout, as the yardstick of what reading the five files costs.
 void Cli_Compile_Maximal(benchmark::State& state) {
   zentar::bench::TBench_Dir disk_dir;
   std::string memory_dir;
-  if (state.range(0) == 1) {
+  if (state.range(0) >= 1) {
     char pattern[] = "/dev/shm/zentar-bench-XXXXXX";
     if (mkdtemp(pattern) == nullptr) {
       state.SkipWithError("no /dev/shm");
@@ -175,30 +189,31 @@ void Cli_Compile_Maximal(benchmark::State& state) {
     }
   } remove_memory_dir{memory_dir};
   Write_Maximal_Project(folder_path);
-  const std::string exe = ZENTAR_BINARY_DIR "/zentar-cli";
-  std::string command = "compile", folder = folder_path;
-  char* argv[] = {const_cast<char*>(exe.c_str()), command.data(), folder.data(), nullptr};
+  std::vector<std::string> args = {ZENTAR_BINARY_DIR "/zentar-cli", "compile", folder_path};
+  if (state.range(0) == 2) {
+    args = {"/usr/bin/xmllint", "--noout"};
+    const zentar::TProject_Files f = zentar::Project_Files(folder_path);
+    for (const std::string* p : {&f.par_gen, &f.ethercat_slave, &f.ethercat_slave_group,
+                                 &f.j1939_rec_frames, &f.j1939_send_frames})
+      args.push_back(*p);
+  }
+  std::vector<char*> argv;
+  for (std::string& a : args)
+    argv.push_back(a.data());
+  argv.push_back(nullptr);
   long peak_kib = 0;
   for (auto _ : state) {
-    pid_t pid = 0;
-    if (posix_spawn(&pid, exe.c_str(), nullptr, nullptr, argv, environ) != 0) {
-      state.SkipWithError("zentar-cli could not be started");
+    if (!Run(argv.data(), peak_kib)) {
+      state.SkipWithError((args[0] + " failed").c_str());
       return;
     }
-    int status = 0;
-    rusage usage{};
-    wait4(pid, &status, 0, &usage);
-    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
-      state.SkipWithError("zentar-cli compile failed");
-      return;
-    }
-    peak_kib = std::max(peak_kib, usage.ru_maxrss);
   }
   state.counters["peak_rss_KiB"] = static_cast<double>(peak_kib);
 }
 BENCHMARK(Cli_Compile_Maximal)
     ->Arg(0)
     ->Arg(1)
+    ->Arg(2)
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime()
     ->Iterations(50)
