@@ -66,6 +66,7 @@ void TFSoftOptions::FormCreate() {
   L_Sel_Lang = new QLabel(TS_Language);
   L_Sel_Lang->setObjectName(QStringLiteral("L_Sel_Lang"));
   L_Sel_Lang->move(12, 11);
+  L_Sel_Lang->setTextFormat(Qt::PlainText);
   for (int n = 0; n < 6; ++n) {
     I_L[n] = new TClick_Label(TS_Language);
     I_L[n]->setObjectName(QStringLiteral("I_L%1").arg(n + 1));
@@ -74,6 +75,7 @@ void TFSoftOptions::FormCreate() {
     L_L[n] = new TClick_Label(TS_Language);
     L_L[n]->setObjectName(QStringLiteral("L_L%1").arg(n + 1));
     L_L[n]->move(Slot_Label[n]);
+    L_L[n]->setTextFormat(Qt::PlainText); // file names are shown as they are
     for (TClick_Label* c : {I_L[n], L_L[n]}) {
       c->setCursor(Qt::PointingHandCursor);
       connect(c, &TClick_Label::clicked, this, [this, n] { LangClick(n + 1); });

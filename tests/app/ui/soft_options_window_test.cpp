@@ -129,6 +129,11 @@ TEST_F(Soft_Options_Test, FlagPicturesAndReadOnlyFiles) {
   EXPECT_TRUE(w.I_L[0]->isVisibleTo(&w));
   EXPECT_FALSE(w.I_L[1]->isVisibleTo(&w));
   EXPECT_TRUE(w.L_L[1]->isVisibleTo(&w));
+  // A file name is shown as it is, never taken for markup.
+  Write_Text(Lang("Zz<i>.lng"), "STR0 = x\n");
+  w.FormShow();
+  EXPECT_EQ(Text(w.L_L[3]), "Zz<i>");
+  EXPECT_EQ(w.L_L[3]->textFormat(), Qt::PlainText);
   // The name alone can be picked.
   dialogs.answers = {false};
   w.L_L[1]->clicked();
