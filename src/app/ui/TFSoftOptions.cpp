@@ -6,6 +6,7 @@
 #include "common/safe_file.h"
 #include "lang/language.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QDesktopServices>
 #include <QFrame>
@@ -256,7 +257,11 @@ void TFSoftOptions::Update_CheckBox() {
 void TFSoftOptions::CB_En_ConClick() { Update_CheckBox(); }
 
 void TFSoftOptions::Btn_Check_UpdateClick() {
-  if (check_version && check_version()) {
+  // The request may take up to its time-out; the pointer says so meanwhile.
+  QApplication::setOverrideCursor(Qt::WaitCursor);
+  const bool newer = check_version && check_version();
+  QApplication::restoreOverrideCursor();
+  if (newer) {
     LL_Check_Update->setTextFormat(Qt::RichText);
     LL_Check_Update->setText(QStringLiteral("<a href=\"%1\">%2</a>")
                                  .arg(Q(Download_Page_Url()), QTxt(314).toHtmlEscaped()));
