@@ -22,6 +22,24 @@ void TGrid::Clear_And_Number() {
   }
 }
 
+bool Is_Control_Char(unsigned char c) { return c < 0x20 || c == 0x7F; }
+
+bool Has_Control_Chars(std::string_view text) {
+  for (const char c : text)
+    if (Is_Control_Char(static_cast<unsigned char>(c))) return true;
+  return false;
+}
+
+bool TGrid::Row_Holds_Data(int row) const {
+  for (int c = 1; c < Col_Count(); ++c) {
+    const TTable_Column& column = columns_[c];
+    if (column.kind == TColumn_Kind::Check_Box || column.read_only) continue;
+    for (const char ch : Cell(c, row).text)
+      if (ch != ' ' && ch != '\t') return true;
+  }
+  return false;
+}
+
 void TGrid::Apply_Headers() {
   for (int c = 0; c < Col_Count(); ++c)
     Cell(c, 0).text = columns_[c].header;

@@ -4,6 +4,7 @@
 // optional check box of its own and a read-only state.
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace zentar {
@@ -37,6 +38,11 @@ struct TCell {
   bool read_only = false; // locks this cell on top of its column's read_only
 };
 
+// A cell holds one line of text: no control characters (tab, line breaks and
+// the other characters below 0x20, and 0x7F).
+bool Is_Control_Char(unsigned char c);
+bool Has_Control_Chars(std::string_view text);
+
 class TGrid {
 public:
   // `row_count` includes the header row; `columns[0]` is the row-number column.
@@ -67,6 +73,11 @@ public:
 
   // Header row texts from the column headers.
   void Apply_Headers();
+
+  // Whether the row holds an entry of the user: a cell of a text or drop-down
+  // column that is not blank. Check boxes and computed (read-only) columns
+  // do not count.
+  bool Row_Holds_Data(int row) const;
 
   // Focused cell.
   int current_col = 1;

@@ -34,6 +34,37 @@ bool Key_Is_Empty(const TGrid& grid, const TTable_Section& section, int row) {
   return section.trim_key ? Trim(key).empty() : key.empty();
 }
 
+int Table_End(const TGrid& grid, const TTable_Section& section) {
+  int row = 1;
+  while (row <= grid.Last_Row() && !Key_Is_Empty(grid, section, row))
+    ++row;
+  return row;
+}
+
+std::vector<int> Rows_Not_Saved(const TGrid& grid, const TTable_Section& section) {
+  std::vector<int> rows;
+  for (int row = Table_End(grid, section); row <= grid.Last_Row(); ++row)
+    if (grid.Row_Holds_Data(row)) rows.push_back(row);
+  return rows;
+}
+
+std::string Row_List(const std::vector<int>& rows) {
+  std::string list;
+  for (size_t i = 0; i < rows.size();) {
+    size_t j = i;
+    while (j + 1 < rows.size() && rows[j + 1] == rows[j] + 1)
+      ++j;
+    if (!list.empty()) list += ", ";
+    list += std::to_string(rows[i]);
+    if (j > i) {
+      list += j == i + 1 ? ", " : "-";
+      list += std::to_string(rows[j]);
+    }
+    i = j + 1;
+  }
+  return list;
+}
+
 TTable_Load_Result Load_Table(const std::string& path, const TTable_File& file,
                               const std::vector<TGrid*>& grids) {
   TTable_Load_Result result;

@@ -64,6 +64,17 @@ std::string Table_Error_Message(const TTable_Error& e, TText_Of&& texts) {
 // True when the row's key cell ends the table.
 bool Key_Is_Empty(const TGrid& grid, const TTable_Section& section, int row);
 
+// The first row whose key cell is empty (Last_Row() + 1 when there is none):
+// saving and validation stop there.
+int Table_End(const TGrid& grid, const TTable_Section& section);
+
+// Rows that saving leaves out although they hold entries of the user: the
+// row that ends the table and every row below it that holds data.
+std::vector<int> Rows_Not_Saved(const TGrid& grid, const TTable_Section& section);
+
+// Row numbers in increasing order as "3, 5-7, 9".
+std::string Row_List(const std::vector<int>& rows);
+
 // Clears every grid and fills it from the file when the file exists. A missing
 // file gives empty tables; a malformed one gives empty tables and an error.
 TTable_Load_Result Load_Table(const std::string& path, const TTable_File& file,

@@ -403,6 +403,20 @@ constexpr std::pair<int, const char*> Defaults[] = {
     {5327, "Error!! [Slave to Master] Num Variables in total must be minor or equal to 256"},
     {5328, "!! [Master to Slave] Num Variables must be beetween 1 and 256"},
     {5329, "Error!! [Master to Slave] Num Variables in total must be minor or equal to 256"},
+    // Table editors: what a save would lose, what a load could not show, a
+    // paste into a cell.
+    {5370, "The table ends at row %d, whose key cell is empty. These rows hold entries and "
+           "will not be saved: %s."},
+    {5371, "The file %s could not be read when the window was opened; saving replaces it with "
+           "the table shown."},
+    {5372, "The file %s held %d rows more than the table can show; saving writes only the rows "
+           "shown."},
+    {5373, "Do you want to save anyway?"},
+    {5374, "%s: the file holds %d rows more than the table can show; they are not shown and "
+           "saving would leave them out."},
+    {5375, "The table is shown empty."},
+    {5376, "A cell holds one line of text. Paste several lines or columns into the grid, not "
+           "into a cell being edited."},
 };
 
 // A repeated or out-of-range index would silently overwrite or overrun a slot,

@@ -16,6 +16,18 @@ bool TGrid_Model::Is_Check_Cell(int col, int row) const {
   return grid_.Column(col).kind == TColumn_Kind::Check_Box || grid_.Cell(col, row).has_check;
 }
 
+QString TGrid_Model::Shown_Text(const std::string& text) {
+  QString shown = QString::fromStdString(text);
+  if (!Has_Control_Chars(text)) return shown;
+  for (QChar& c : shown) {
+    if (c.unicode() < 0x20)
+      c = QChar(0x2400 + c.unicode()); // the control pictures block
+    else if (c.unicode() == 0x7F)
+      c = QChar(0x2421);
+  }
+  return shown;
+}
+
 void TGrid_Model::Set_Hints(const QStringList& hints) {
   hints_ = hints;
   Refresh_Headers();
@@ -48,7 +60,7 @@ QVariant TGrid_Model::data(const QModelIndex& index, int role) const {
   switch (role) {
   case Qt::DisplayRole:
     if (column.kind == TColumn_Kind::Check_Box) return {};
-    return QString::fromStdString(cell.text);
+    return Shown_Text(cell.text);
   case Qt::EditRole:
     return QString::fromStdString(cell.text);
   case Qt::CheckStateRole:
@@ -108,6 +120,7 @@ bool TGrid_Model::setData(const QModelIndex& index, const QVariant& value, int r
   } else if (role == Qt::EditRole) {
     if (Is_Check_Cell(col, row)) return false;
     std::string text = value.toString().toStdString();
+    if (Has_Control_Chars(text)) return false; // a cell holds one line of text
     if (column.kind == TColumn_Kind::Drop_Down) {
       bool listed = false;
       for (const std::string& item : column.items)

@@ -23,6 +23,10 @@ public:
   // with a check box of its own.
   bool Is_Check_Cell(int col, int row) const;
 
+  // A cell's text as it is drawn: each control character (which a cell
+  // cannot take from the keyboard but a file may hold) as its visible symbol.
+  static QString Shown_Text(const std::string& text);
+
   // Header hints, one per grid column from column 1 (entry col - 1).
   void Set_Hints(const QStringList& hints);
 

@@ -5,13 +5,19 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QClipboard>
 #include <QComboBox>
+#include <QContextMenuEvent>
+#include <QGuiApplication>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QMenu>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QStyleOptionHeader>
+#include <QValidator>
+#include <algorithm>
 #include <cmath>
 
 namespace zentar {
@@ -22,7 +28,60 @@ bool Is_Enter(const QKeyEvent* e) {
   return e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter;
 }
 
+// Refuses any text holding a control character: a cell holds one line.
+class TSingle_Line_Validator : public QValidator {
+public:
+  using QValidator::QValidator;
+  State validate(QString& input, int&) const override {
+    for (const QChar c : input)
+      if (c.unicode() < 0x20 || c.unicode() == 0x7F) return Invalid;
+    return Acceptable;
+  }
+};
+
 } // namespace
+
+// --------------------------------------------------------------- cell edit
+
+TCell_Edit::TCell_Edit(QWidget* parent) : QLineEdit(parent) {
+  setFrame(false);
+  setValidator(new TSingle_Line_Validator(this));
+}
+
+void TCell_Edit::Paste_Clipboard() {
+  if (isReadOnly()) return;
+  QString text = QGuiApplication::clipboard()->text();
+  // One cell copied from a spreadsheet ends with a line break.
+  QString line = text;
+  if (line.endsWith(QLatin1Char('\n'))) line.chop(1);
+  if (line.endsWith(QLatin1Char('\r'))) line.chop(1);
+  if (line.contains(QLatin1Char('\t')) || line.contains(QLatin1Char('\n')) ||
+      line.contains(QLatin1Char('\r'))) {
+    emit Paste_Block(text);
+    return;
+  }
+  line.removeIf([](QChar c) { return c.unicode() < 0x20 || c.unicode() == 0x7F; });
+  insert(line);
+}
+
+void TCell_Edit::keyPressEvent(QKeyEvent* event) {
+  if (event == QKeySequence::Paste) {
+    Paste_Clipboard();
+    event->accept();
+    return;
+  }
+  QLineEdit::keyPressEvent(event);
+}
+
+void TCell_Edit::contextMenuEvent(QContextMenuEvent* event) {
+  QMenu* menu = createStandardContextMenu();
+  menu->setAttribute(Qt::WA_DeleteOnClose);
+  if (auto* paste = menu->findChild<QAction*>(QStringLiteral("edit-paste"))) {
+    paste->disconnect();
+    connect(paste, &QAction::triggered, this, &TCell_Edit::Paste_Clipboard);
+  }
+  menu->popup(event->globalPos());
+}
 
 // ---------------------------------------------------------------- delegate
 
@@ -45,15 +104,25 @@ QWidget* TGrid_Delegate::createEditor(QWidget* parent, const QStyleOptionViewIte
     });
     return combo;
   }
-  QWidget* editor = QStyledItemDelegate::createEditor(parent, option, index);
-  if (auto* line = qobject_cast<QLineEdit*>(editor); line && column.max_length > 0)
-    line->setMaxLength(column.max_length);
-  return editor;
+  (void)option;
+  auto* edit = new TCell_Edit(parent);
+  if (column.max_length > 0) edit->setMaxLength(column.max_length);
+  connect(edit, &TCell_Edit::Paste_Block, this, [this, edit](const QString& text) {
+    auto* self = const_cast<TGrid_Delegate*>(this);
+    emit self->closeEditor(edit, QAbstractItemDelegate::RevertModelCache);
+    emit self->Paste_Block(text);
+  });
+  return edit;
 }
 
 void TGrid_Delegate::setEditorData(QWidget* editor, const QModelIndex& index) const {
   if (auto* combo = qobject_cast<QComboBox*>(editor)) {
     combo->setCurrentIndex(combo->findText(index.data(Qt::EditRole).toString()));
+    return;
+  }
+  if (auto* line = qobject_cast<QLineEdit*>(editor)) {
+    // As drawn: control characters of a file show as their symbols.
+    line->setText(index.data(Qt::DisplayRole).toString());
     return;
   }
   QStyledItemDelegate::setEditorData(editor, index);
@@ -63,6 +132,12 @@ void TGrid_Delegate::setModelData(QWidget* editor, QAbstractItemModel* model,
                                   const QModelIndex& index) const {
   if (auto* combo = qobject_cast<QComboBox*>(editor)) {
     if (combo->currentIndex() >= 0) model->setData(index, combo->currentText(), Qt::EditRole);
+    return;
+  }
+  if (auto* line = qobject_cast<QLineEdit*>(editor)) {
+    // Left as shown: the cell keeps its text, control characters included.
+    if (line->text() == index.data(Qt::DisplayRole).toString()) return;
+    model->setData(index, line->text(), Qt::EditRole);
     return;
   }
   QStyledItemDelegate::setModelData(editor, model, index);
@@ -84,14 +159,21 @@ void TGrid_Delegate::paint(QPainter* painter, const QStyleOptionViewItem& option
   QStyle* style = widget ? widget->style() : QApplication::style();
   style->drawControl(QStyle::CE_ItemViewItem, &opt, painter, widget);
   QStyleOptionViewItem check = option;
-  const int w = style->pixelMetric(QStyle::PM_IndicatorWidth, &option, widget);
-  const int h = style->pixelMetric(QStyle::PM_IndicatorHeight, &option, widget);
-  check.rect = QRect(0, 0, w, h);
-  check.rect.moveCenter(option.rect.center());
+  check.rect = Check_Rect(option);
   check.state = option.state & ~QStyle::State_HasFocus;
   check.state |= state.toInt() == Qt::Checked ? QStyle::State_On : QStyle::State_Off;
   if (!(index.flags() & Qt::ItemIsUserCheckable)) check.state &= ~QStyle::State_Enabled;
   style->drawPrimitive(QStyle::PE_IndicatorItemViewItemCheck, &check, painter, widget);
+}
+
+QRect TGrid_Delegate::Check_Rect(const QStyleOptionViewItem& option) {
+  const QWidget* widget = option.widget;
+  QStyle* style = widget ? widget->style() : QApplication::style();
+  const int w = style->pixelMetric(QStyle::PM_IndicatorWidth, &option, widget);
+  const int h = style->pixelMetric(QStyle::PM_IndicatorHeight, &option, widget);
+  QRect r(0, 0, w, h);
+  r.moveCenter(option.rect.center());
+  return r;
 }
 
 bool TGrid_Delegate::editorEvent(QEvent* event, QAbstractItemModel* model,
@@ -102,7 +184,9 @@ bool TGrid_Delegate::editorEvent(QEvent* event, QAbstractItemModel* model,
   bool toggle = false;
   if (event->type() == QEvent::MouseButtonRelease) {
     const auto* me = static_cast<QMouseEvent*>(event);
-    toggle = me->button() == Qt::LeftButton && option.rect.contains(me->position().toPoint());
+    // Only a click on the box itself: a click beside it selects the cell.
+    toggle =
+        me->button() == Qt::LeftButton && Check_Rect(option).contains(me->position().toPoint());
   } else if (event->type() == QEvent::MouseButtonDblClick) {
     return true; // a double click is two toggles already
   } else if (event->type() == QEvent::KeyPress) {
@@ -162,6 +246,12 @@ TGrid_View::TGrid_View(TGrid& grid, QWidget* parent)
   connect(vh, &QHeaderView::sectionClicked, this, [this](int section) {
     if (on_click) on_click(section + 1, 0);
   });
+  // A click on a column header selects the column without moving the current
+  // row (the view's own handler would move it to the top row).
+  QObject::disconnect(hh, SIGNAL(sectionPressed(int)), this, nullptr);
+  QObject::disconnect(hh, SIGNAL(sectionEntered(int)), this, nullptr);
+  connect(hh, &QHeaderView::sectionPressed, this, &TGrid_View::Header_Pressed);
+  connect(hh, &QHeaderView::sectionEntered, this, &TGrid_View::Header_Entered);
   connect(hh, &QHeaderView::sectionDoubleClicked, this, [this](int section) {
     if (on_double_click) on_double_click(0, section + 1);
   });
@@ -169,6 +259,10 @@ TGrid_View::TGrid_View(TGrid& grid, QWidget* parent)
     if (on_double_click) on_double_click(0, section + 1);
   });
   connect(delegate_, &TGrid_Delegate::Enter_Pressed, this, &TGrid_View::Enter_In_Editor);
+  connect(delegate_, &TGrid_Delegate::Paste_Block, this, [this](const QString& text) {
+    setFocus();
+    if (on_paste_text) on_paste_text(text);
+  });
 
   // The fixed cell of row 0 and column 0 shows the row-number column's header
   // text; a click on it selects nothing.
@@ -206,6 +300,27 @@ void TGrid_View::Apply_Columns() {
     setColumnWidth(c - 1, grid_.Column(c).width);
     setColumnHidden(c - 1, grid_.Column(c).hidden);
   }
+}
+
+void TGrid_View::Header_Pressed(int section) {
+  header_anchor_ = section;
+  Select_Columns(section, section);
+}
+
+void TGrid_View::Header_Entered(int section) {
+  if (header_anchor_ >= 0 && (QGuiApplication::mouseButtons() & Qt::LeftButton))
+    Select_Columns(header_anchor_, section);
+}
+
+void TGrid_View::Select_Columns(int from, int to) {
+  if (from < 0 || to < 0 || model_->rowCount() == 0) return;
+  const int row = std::clamp(grid_.current_row, 1, grid_.Last_Row()) - 1;
+  selectionModel()->setCurrentIndex(model_->index(row, to), QItemSelectionModel::NoUpdate);
+  const QItemSelection columns(model_->index(0, std::min(from, to)),
+                               model_->index(model_->rowCount() - 1, std::max(from, to)));
+  const bool add = QGuiApplication::keyboardModifiers() & Qt::ControlModifier;
+  selectionModel()->select(columns,
+                           add ? QItemSelectionModel::Select : QItemSelectionModel::ClearAndSelect);
 }
 
 void TGrid_View::Set_Current(int col, int row) {
@@ -257,7 +372,8 @@ void TGrid_View::Fit_Column(int col) {
     if (texts_shown && !grid_.Text(col, r).empty())
       width = std::max(width, Text_Width(fm, grid_.Text(col, r)) + margin);
   }
-  setColumnWidth(col - 1, width);
+  // The grid line is drawn inside the column, at its right edge.
+  setColumnWidth(col - 1, width + (showGrid() ? 1 : 0));
 }
 
 void TGrid_View::keyPressEvent(QKeyEvent* event) {

@@ -8,11 +8,30 @@
 #include "common/ui/grid_model.h"
 
 #include <QAbstractButton>
+#include <QLineEdit>
 #include <QStyledItemDelegate>
 #include <QTableView>
 #include <functional>
 
 namespace zentar {
+
+// The editor of a text cell: one line of text, no control characters. The
+// clipboard's text is pasted into the cell when it is one line (a line break
+// at its end aside); several lines or columns are handed on as Paste_Block,
+// for the grid to paste cell by cell.
+class TCell_Edit : public QLineEdit {
+  Q_OBJECT
+public:
+  explicit TCell_Edit(QWidget* parent = nullptr);
+  void Paste_Clipboard();
+
+signals:
+  void Paste_Block(const QString& text);
+
+protected:
+  void keyPressEvent(QKeyEvent* event) override;
+  void contextMenuEvent(QContextMenuEvent* event) override;
+};
 
 class TGrid_Delegate : public QStyledItemDelegate {
   Q_OBJECT
@@ -27,9 +46,14 @@ public:
   void paint(QPainter* painter, const QStyleOptionViewItem& option,
              const QModelIndex& index) const override;
 
+  // The rectangle of the check box drawn in a cell.
+  static QRect Check_Rect(const QStyleOptionViewItem& option);
+
 signals:
   // Enter was pressed in an editor (after the edit was committed).
   void Enter_Pressed();
+  // Several lines or columns were pasted into a cell editor (now closed).
+  void Paste_Block(const QString& text);
 
 protected:
   bool editorEvent(QEvent* event, QAbstractItemModel* model, const QStyleOptionViewItem& option,
@@ -66,6 +90,8 @@ public:
   std::function<void(int row, int col)> on_double_click;
   // Enter and other keys; setting `key` to 0 swallows it.
   std::function<void(int& key)> on_key;
+  // Tab-separated text of several cells to paste at the current cell.
+  std::function<void(const QString& text)> on_paste_text;
 
   // The fixed top-left cell, drawn with the header text of column 0.
   QAbstractButton* Corner() const { return corner_; }
@@ -77,6 +103,11 @@ protected:
 
 private:
   void Enter_In_Editor();
+  // Header clicks select columns and keep the current row.
+  void Header_Pressed(int section);
+  void Header_Entered(int section);
+  void Select_Columns(int from, int to);
+  int header_anchor_ = -1;
 
   TGrid& grid_;
   TGrid_Model* model_;

@@ -21,6 +21,19 @@ constexpr int Button_Height = 28;
 
 } // namespace
 
+QString Fill_Text(QString text, std::initializer_list<QString> args) {
+  qsizetype from = 0;
+  for (const QString& arg : args) {
+    const qsizetype d = text.indexOf(QStringLiteral("%d"), from);
+    const qsizetype s = text.indexOf(QStringLiteral("%s"), from);
+    const qsizetype at = d < 0 ? s : (s < 0 ? d : std::min(d, s));
+    if (at < 0) break;
+    text.replace(at, 2, arg);
+    from = at + arg.size();
+  }
+  return text;
+}
+
 TTable_Editor::TTable_Editor(TDialog_Service& dialogs, QWidget* parent)
     : TZentar_Dialog(dialogs, parent) {
   setFont(Tahoma_Pixel_Font(11));
@@ -88,6 +101,7 @@ TEditor_Grid* TTable_Editor::Add_Grid(TGrid grid, const char* name, const char* 
   g->view->on_click = [this, g](int row, int col) { ClickCell(*g, row, col); };
   g->view->on_double_click = [this, g](int row, int col) { DblClickCell(*g, row, col); };
   g->view->on_key = [this, g](int& key) { KeyPress(*g, key); };
+  g->view->on_paste_text = [this, g](const QString& text) { Paste_Text(*g, text); };
   connect(&g->view->Model(), &TGrid_Model::Cell_Changed, this, [this, g](int col, int row) {
     Cell_Changed(*g, col, row);
     Refresh(*g);
@@ -140,9 +154,54 @@ void TTable_Editor::Load_Tables(std::vector<std::string>& errors) {
   std::vector<TGrid*> grids;
   for (const auto& g : grids_)
     grids.push_back(&g->grid);
-  const TTable_Load_Result r = Load_Table(*table_path_, *table_file_, grids);
-  if (!r.ok) errors.push_back(r.error);
-  if (!r.surplus.empty()) errors.push_back(r.surplus);
+  Take_Load_Result(Load_Table(*table_path_, *table_file_, grids), *table_path_, errors);
+}
+
+void TTable_Editor::Take_Load_Result(const TTable_Load_Result& r, const std::string& path,
+                                     std::vector<std::string>& errors) {
+  loaded_path_ = path;
+  load_unreadable_ = !r.ok;
+  load_rows_left_out_ = r.rows_left_out;
+  if (!r.ok) errors.push_back(r.error + "\n" + Txt(Txt_Load_Shown_Empty));
+  if (r.rows_left_out > 0)
+    errors.push_back(
+        S(Fill_Text(QTxt(Txt_Load_Surplus), {Q(path), QString::number(r.rows_left_out)})));
+}
+
+std::vector<int> TTable_Editor::Rows_Not_Saved(int index) {
+  if (!table_file_ || index >= static_cast<int>(table_file_->sections.size())) return {};
+  return zentar::Rows_Not_Saved(grids_[static_cast<size_t>(index)]->grid,
+                                table_file_->sections[static_cast<size_t>(index)]);
+}
+
+bool TTable_Editor::Confirm_Save() {
+  const QString anyway = QTxt(Txt_Save_Anyway);
+  QStringList left_out;
+  for (int i = 0; i < Grid_Count(); ++i) {
+    const std::vector<int> rows = Rows_Not_Saved(i);
+    if (rows.empty()) continue;
+    TEditor_Grid& g = Grid_At(i);
+    int end = rows.front();
+    if (table_file_ && i < static_cast<int>(table_file_->sections.size()))
+      end = Table_End(g.grid, table_file_->sections[static_cast<size_t>(i)]);
+    QString line = Fill_Text(QTxt(Txt_Rows_Not_Saved), {QString::number(end), Q(Row_List(rows))});
+    if (PageControl1 && g.page)
+      line = PageControl1->tabText(PageControl1->indexOf(g.page)) + QStringLiteral(": ") + line;
+    left_out.push_back(line);
+  }
+  if (!left_out.isEmpty() &&
+      !dialogs_.confirm(this, left_out.join(QLatin1Char('\n')) + QLatin1Char('\n') + anyway))
+    return false;
+  if (load_unreadable_ &&
+      !dialogs_.confirm(this, Fill_Text(QTxt(Txt_Replace_Unread), {Q(loaded_path_)}) +
+                                  QLatin1Char('\n') + anyway))
+    return false;
+  if (load_rows_left_out_ > 0 &&
+      !dialogs_.confirm(this, Fill_Text(QTxt(Txt_Replace_Surplus),
+                                        {Q(loaded_path_), QString::number(load_rows_left_out_)}) +
+                                  QLatin1Char('\n') + anyway))
+    return false;
+  return true;
 }
 
 bool TTable_Editor::Save_Tables(std::string& error) {
@@ -155,6 +214,10 @@ bool TTable_Editor::Save_Tables(std::string& error) {
 
 void TTable_Editor::FormShow() {
   std::vector<std::string> errors;
+  Drop_Pending_Messages();
+  loaded_path_.clear();
+  load_unreadable_ = false;
+  load_rows_left_out_ = 0;
   Load_Tables(errors);
   for (const auto& g : grids_) {
     g->Do_Copy = false;
@@ -163,7 +226,7 @@ void TTable_Editor::FormShow() {
     g->view->scrollToTop();
   }
   for (const std::string& e : errors)
-    dialogs_.error(this, Q(e));
+    Error_When_Shown(Q(e));
 }
 
 void TTable_Editor::Refresh(TEditor_Grid& g) { g.view->Model().Refresh(); }
@@ -190,11 +253,15 @@ bool TTable_Editor::Controllo_Dati() {
 
 void TTable_Editor::Btn_OKClick() {
   if (!Controllo_Dati()) return;
+  if (!Confirm_Save()) return;
   std::string error;
   if (!Save_Tables(error)) {
     dialogs_.error(this, Q(error));
     return;
   }
+  // The file now holds what the window shows.
+  load_unreadable_ = false;
+  load_rows_left_out_ = 0;
   accept();
 }
 
@@ -269,6 +336,11 @@ void TTable_Editor::Grid_Header_DblClick(TEditor_Grid& g, int row, int col) {
 
 void TTable_Editor::KeyPress(TEditor_Grid& g, int& key) {
   Grid_Enter_Key(g.grid, key, App_State.Enable_Jump_Field_Tables);
+}
+
+void TTable_Editor::Paste_Text(TEditor_Grid& g, const QString& text) {
+  (void)g, (void)text;
+  dialogs_.error(this, QTxt(Txt_Cell_One_Line));
 }
 
 QString TTable_Editor::GridHint(const TEditor_Grid& g, int row, int col) const {

@@ -17,6 +17,7 @@
 
 #include <QStringList>
 #include <array>
+#include <initializer_list>
 #include <memory>
 #include <string>
 #include <vector>
@@ -24,6 +25,18 @@
 class QTabWidget;
 
 namespace zentar {
+
+// Texts of the editors' own messages.
+inline constexpr int Txt_Rows_Not_Saved = 5370;   // row that ends the table, rows left out
+inline constexpr int Txt_Replace_Unread = 5371;   // file that could not be read at load
+inline constexpr int Txt_Replace_Surplus = 5372;  // file with more rows than the grid
+inline constexpr int Txt_Save_Anyway = 5373;      // closes each of the three questions
+inline constexpr int Txt_Load_Surplus = 5374;     // reported at load
+inline constexpr int Txt_Load_Shown_Empty = 5375; // after the reader's error
+inline constexpr int Txt_Cell_One_Line = 5376;    // several lines pasted into a cell editor
+
+// `text` with its "%d" and "%s" marks replaced by `args`, in order.
+QString Fill_Text(QString text, std::initializer_list<QString> args);
 
 // Text numbers of an editor; 0 where the editor has none.
 struct TEditor_Texts {
@@ -83,6 +96,8 @@ public:
   void Grid_Header_DblClick(TEditor_Grid& g, int row, int col);
   void KeyPress(TEditor_Grid& g, int& key);
   QString GridHint(const TEditor_Grid& g, int row, int col) const;
+  // Text of several lines or columns pasted at the grid's current cell.
+  void Paste_Text(TEditor_Grid& g, const QString& text);
 
   // Runs the editor's checks; on failure one error box with the first failing check.
   bool Controllo_Dati();
@@ -106,7 +121,21 @@ protected:
   void Set_Table_File(const TTable_File& file, const std::string& path);
 
   // Loads every grid; error texts of what could not be read go to `errors`.
+  // An override that loads the window's file itself hands the result to
+  // Take_Load_Result.
   virtual void Load_Tables(std::vector<std::string>& errors);
+  // Records what loading the file this window saves found (a file that could
+  // not be read, rows the grids cannot hold), for the questions of OK, and
+  // adds the messages to show to `errors`.
+  void Take_Load_Result(const TTable_Load_Result& r, const std::string& path,
+                        std::vector<std::string>& errors);
+  // Asks, before a save that would leave out rows holding entries or replace
+  // more than the window shows, whether to save anyway; false (No) keeps the
+  // window open and the file untouched.
+  virtual bool Confirm_Save();
+  // Rows of grid `index` that saving leaves out although they hold entries;
+  // by default from the key column of the table file's section.
+  virtual std::vector<int> Rows_Not_Saved(int index);
   virtual bool Save_Tables(std::string& error);
   // The editor's checks; an empty result accepts the tables.
   virtual TTable_Error Check_Tables() { return {}; }
@@ -125,6 +154,10 @@ private:
   std::vector<TLb_Button*> buttons_;
   const TTable_File* table_file_ = nullptr;
   const std::string* table_path_ = nullptr;
+  // What the last load found in the file this window saves.
+  std::string loaded_path_;
+  bool load_unreadable_ = false;
+  int load_rows_left_out_ = 0;
 };
 
 } // namespace zentar

@@ -8,6 +8,8 @@
 #include <QResizeEvent>
 #include <QScreen>
 #include <QStyle>
+#include <QTimer>
+#include <utility>
 
 namespace zentar {
 
@@ -118,6 +120,27 @@ void Centre_On_Screen(QWidget* window) {
     frame.moveCenter(screen->availableGeometry().center());
     window->move(frame.topLeft());
   }
+}
+
+void TZentar_Dialog::Error_When_Shown(const QString& text) {
+  if (isVisible()) {
+    dialogs_.error(this, text);
+    return;
+  }
+  pending_errors_.push_back(text);
+}
+
+void TZentar_Dialog::Show_Pending_Messages() {
+  const QStringList errors = std::exchange(pending_errors_, {});
+  for (const QString& e : errors)
+    dialogs_.error(this, e);
+}
+
+void TZentar_Dialog::showEvent(QShowEvent* event) {
+  QDialog::showEvent(event);
+  // After the window is mapped and drawn, from the event loop of its showing.
+  if (!pending_errors_.isEmpty())
+    QTimer::singleShot(0, this, &TZentar_Dialog::Show_Pending_Messages);
 }
 
 int TZentar_Dialog::Show_Modal() {

@@ -6,6 +6,7 @@
 
 #include <QDialog>
 #include <QPushButton>
+#include <QStringList>
 #include <string>
 
 class QLabel;
@@ -42,6 +43,15 @@ public:
   // FormShow, then the window modally; the dialog's result.
   int Show_Modal();
 
+  // An error box over this window: at once while it is on screen, otherwise
+  // as soon as it has been shown (messages found while a window is being
+  // prepared appear over it, not before it).
+  void Error_When_Shown(const QString& text);
+  // Shows the boxes kept for the window's showing.
+  void Show_Pending_Messages();
+  // Forgets them (a new showing begins).
+  void Drop_Pending_Messages() { pending_errors_.clear(); }
+
   QFrame* P_Title = nullptr;
   QLabel* L_SW_Code = nullptr;
   QLabel* L_SW_Desc = nullptr;
@@ -56,8 +66,12 @@ protected:
   // Places the area between the panels; called on every resize.
   virtual void Layout_Client(const QRect& area) { (void)area; }
   void resizeEvent(QResizeEvent* event) override;
+  void showEvent(QShowEvent* event) override;
 
   TDialog_Service& dialogs_;
+
+private:
+  QStringList pending_errors_;
 };
 
 // Background RGB(248,247,237), Verdana 8 pt, single border with only a close box.

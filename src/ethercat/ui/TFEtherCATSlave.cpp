@@ -60,8 +60,7 @@ void TFEtherCATSlave::Load_Tables(std::vector<std::string>& errors) {
   const TTable_Load_Result vars =
       Load_Var_Tables(App_State.File_EtherCAT_Slave, ASG_SlaveMaster->grid, ASG_MasterSlave->grid,
                       Group_StoM, Group_MtoS);
-  if (!vars.ok) errors.push_back(vars.error);
-  if (!vars.surplus.empty()) errors.push_back(vars.surplus);
+  Take_Load_Result(vars, App_State.File_EtherCAT_Slave, errors);
 }
 
 bool TFEtherCATSlave::Save_Tables(std::string& error) {

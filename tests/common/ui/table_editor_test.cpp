@@ -9,16 +9,21 @@
 
 #include <QAbstractButton>
 #include <QAbstractItemModelTester>
+#include <QApplication>
+#include <QClipboard>
 #include <QComboBox>
+#include <QFile>
 #include <QFrame>
 #include <QHeaderView>
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPointer>
 #include <QSignalSpy>
 #include <QTabWidget>
 #include <QTest>
 #include <algorithm>
+#include <cstdio>
 #include <functional>
 #include <gtest/gtest.h>
 
@@ -261,8 +266,13 @@ TEST_F(Table_Editor_Test, Unreadable_Files_Are_Reported_And_Show_An_Empty_Table)
   TTest_Editor w(dialogs, path, 1);
   w.Grid_At(0).grid.Set_Text(2, 1, "old");
   w.FormShow();
+  // Shown over the window once it is on screen, not before it.
+  EXPECT_TRUE(dialogs.shown.empty());
+  w.show();
+  QApplication::processEvents();
   ASSERT_EQ(dialogs.Errors().size(), 1u);
   EXPECT_NE(dialogs.Errors()[0].find(path), std::string::npos) << dialogs.Errors()[0];
+  EXPECT_NE(dialogs.Errors()[0].find("The table is shown empty."), std::string::npos);
   EXPECT_EQ(w.Grid_At(0).grid.Text(2, 1), "");
 
   dialogs.Clear();
@@ -270,9 +280,10 @@ TEST_F(Table_Editor_Test, Unreadable_Files_Are_Reported_And_Show_An_Empty_Table)
   for (int i = 0; i < Rows + 2; ++i)
     big += "<row Name=\"x\"/>";
   Write_Text(path, big + "</Test>");
-  w.FormShow();
+  w.FormShow(); // while on screen: at once
   ASSERT_EQ(dialogs.Errors().size(), 1u);
-  EXPECT_NE(dialogs.Errors()[0].find("2 rows"), std::string::npos) << dialogs.Errors()[0];
+  EXPECT_EQ(dialogs.Errors()[0], path + ": the file holds 2 rows more than the table can show; "
+                                        "they are not shown and saving would leave them out.");
   EXPECT_EQ(w.Grid_At(0).grid.Text(2, Rows), "x");
 }
 
@@ -462,7 +473,8 @@ TEST_F(Table_Editor_Test, Clicks_Keys_And_Header_Double_Clicks) {
   QTest::mouseDClick(hh->viewport(), Qt::LeftButton, {}, on_name);
   // Just wide enough to draw the widest text whole.
   const QString longest = QStringLiteral("a much longer name than the header");
-  const int text_room = v->columnWidth(1) - 2 * g.view->Cell_Text_Margin();
+  const int grid_line = 1;
+  const int text_room = v->columnWidth(1) - 2 * g.view->Cell_Text_Margin() - grid_line;
   EXPECT_EQ(v->fontMetrics().elidedText(longest, Qt::ElideRight, text_room), longest);
   EXPECT_NE(v->fontMetrics().elidedText(longest, Qt::ElideRight, text_room - 1), longest);
   // A check-box column with a short header: the header or the check box,
@@ -471,9 +483,9 @@ TEST_F(Table_Editor_Test, Clicks_Keys_And_Header_Double_Clicks) {
   QTest::mouseDClick(hh->viewport(), Qt::LeftButton, {}, on_on);
   EXPECT_EQ(v->columnWidth(0),
             std::max({hh->fontMetrics().horizontalAdvance(QStringLiteral("On")) +
-                          2 * g.view->Header_Text_Margin(),
+                          2 * g.view->Header_Text_Margin() + grid_line,
                       v->style()->pixelMetric(QStyle::PM_IndicatorWidth, nullptr, v) +
-                          2 * g.view->Cell_Text_Margin(),
+                          2 * g.view->Cell_Text_Margin() + grid_line,
                       hh->minimumSectionSize()}));
 }
 
@@ -498,6 +510,199 @@ TEST_F(Table_Editor_Test, Check_Box_And_Drop_Down_Editing) {
   combo->setCurrentIndex(1);
   emit combo->activated(1);
   EXPECT_EQ(g.grid.Text(3, 1), "Beta");
+}
+
+// OK never replaces a file with less than it held without asking: rows with
+// entries below the row that ends the table, a file that could not be read
+// when the window was opened, a file with more rows than the grid. No keeps
+// the window open and the file byte for byte; Yes saves what is shown.
+TEST_F(Table_Editor_Test, Ok_Asks_Before_A_Save_Loses_What_The_File_Held) {
+  std::string surplus = "<Test>";
+  for (int i = 1; i <= Rows + 2; ++i)
+    surplus.append("<row On=\"Y\" Name=\"s")
+        .append(std::to_string(i))
+        .append("\" Kind=\"Alpha\" Extra=\"\"/>");
+  surplus += "</Test><!--SW_VERSION = 1.001-->";
+  const std::string The_File = std::string("The file ").append(path);
+  const struct {
+    const char* name;
+    std::string file;
+    std::function<void(TGrid&)> edit;
+    std::string question;
+    int saved_rows;
+  } cases[] = {
+      {"rows below an empty key", "<Test><row Name=\"old\"/></Test>",
+       [](TGrid& g) {
+         for (int r : {1, 2, 4, 6})
+           g.Set_Text(2, r, std::string("n").append(std::to_string(r)));
+         g.Set_Text(1, 3, "Y"); // an inserted row, key left empty
+         g.Set_Text(3, 5, "Beta");
+       },
+       "The table ends at row 3, whose key cell is empty. These rows hold entries and will not "
+       "be saved: 4-6.\nDo you want to save anyway?",
+       2},
+      {"not well-formed", "<Test><row Name=\"a\"/>", [](TGrid& g) { g.Set_Text(2, 1, "new"); },
+       The_File + " could not be read when the window was opened; saving replaces it with the "
+                  "table shown.\nDo you want to save anyway?",
+       1},
+      {"more rows than the grid", surplus, [](TGrid&) {},
+       The_File + " held 2 rows more than the table can show; saving writes only the rows "
+                  "shown.\nDo you want to save anyway?",
+       Rows},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    Write_Text(path, c.file);
+    TTest_Editor w(dialogs, path, 1);
+    w.FormShow();
+    w.show();
+    QApplication::processEvents();
+    c.edit(w.Grid_At(0).grid);
+    dialogs.Clear();
+    dialogs.answers = {false};
+    w.Btn_OKClick();
+    ASSERT_EQ(dialogs.shown.size(), 1u);
+    EXPECT_EQ(dialogs.shown[0].kind, "confirm");
+    EXPECT_NE(dialogs.shown[0].text.find(c.question), std::string::npos) << dialogs.shown[0].text;
+    EXPECT_EQ(Read_Text(path), c.file);
+    EXPECT_TRUE(w.isVisible());
+    EXPECT_NE(w.result(), QDialog::Accepted);
+
+    dialogs.Clear();
+    dialogs.answers = {true};
+    w.Btn_OKClick();
+    EXPECT_EQ(dialogs.shown.size(), 1u);
+    EXPECT_EQ(w.result(), QDialog::Accepted);
+    const std::string saved = Read_Text(path);
+    size_t rows = 0;
+    for (size_t at = saved.find("<row "); at != std::string::npos; at = saved.find("<row ", at + 1))
+      ++rows;
+    EXPECT_EQ(rows, static_cast<size_t>(c.saved_rows)) << saved;
+  }
+
+  // Nothing to lose: no question. A missing file is an empty table, not an
+  // unreadable one.
+  std::remove(path.c_str());
+  TTest_Editor w(dialogs, path, 1);
+  w.FormShow();
+  Fill(w.Grid_At(0).grid, 2);
+  dialogs.Clear();
+  w.Btn_OKClick();
+  EXPECT_TRUE(dialogs.shown.empty());
+  EXPECT_EQ(w.result(), QDialog::Accepted);
+}
+
+// Two pages: each page's rows are named with its page.
+TEST_F(Table_Editor_Test, Rows_Not_Saved_Are_Named_Per_Page) {
+  TTest_Editor w(dialogs, path, 2);
+  w.FormShow();
+  w.Grid_At(1).grid.Set_Text(2, 3, "lost");
+  dialogs.answers = {false};
+  w.Btn_OKClick();
+  ASSERT_EQ(dialogs.shown.size(), 1u);
+  EXPECT_EQ(dialogs.shown[0].text, "Master To Slave: The table ends at row 1, whose key cell is "
+                                   "empty. These rows hold entries and will not be saved: 3.\n"
+                                   "Do you want to save anyway?");
+  EXPECT_FALSE(QFile::exists(QString::fromStdString(path)));
+}
+
+TEST_F(Table_Editor_Test, Cells_Hold_One_Line_And_Show_Control_Characters) {
+  Write_Text(path, "<Test><row Name=\"a&#9;b&#10;c\" Extra=\"\"/></Test>");
+  TTest_Editor w(dialogs, path, 1);
+  w.FormShow();
+  w.show();
+  TEditor_Grid& g = w.Grid_At(0);
+  QTableView* v = g.view;
+  TGrid_Model& m = g.view->Model();
+  ASSERT_EQ(g.grid.Text(2, 1), "a\tb\nc");
+  // What is shown is what the file holds: each control character visibly.
+  EXPECT_EQ(m.data(m.Index_Of(2, 1)).toString(), QString::fromUtf8("a\u2409b\u240Ac"));
+  // Opening the editor and leaving it unchanged keeps the text as it was.
+  g.view->Set_Current(2, 1);
+  v->edit(v->currentIndex());
+  auto* editor = qobject_cast<QLineEdit*>(v->indexWidget(v->currentIndex()));
+  ASSERT_NE(editor, nullptr);
+  EXPECT_EQ(editor->text(), QString::fromUtf8("a\u2409b\u240Ac"));
+  QTest::keyClick(editor, Qt::Key_Return);
+  QApplication::processEvents(); // the editor commits from the event loop
+  EXPECT_EQ(g.grid.Text(2, 1), "a\tb\nc");
+  EXPECT_TRUE(w.changed_cells.empty());
+  // The model takes no control characters.
+  EXPECT_FALSE(m.setData(m.Index_Of(2, 2), "x\ty"));
+  EXPECT_FALSE(m.setData(m.Index_Of(2, 2), "x\ny"));
+  EXPECT_EQ(g.grid.Text(2, 2), "");
+
+  // In a cell editor: one line (a spreadsheet's closing line break aside) is
+  // pasted into the text; several lines or columns go to the grid.
+  QClipboard* clip = QGuiApplication::clipboard();
+  g.view->Set_Current(2, 2);
+  v->edit(v->currentIndex());
+  editor = qobject_cast<QLineEdit*>(v->indexWidget(v->currentIndex()));
+  ASSERT_NE(editor, nullptr);
+  clip->setText(QStringLiteral("one cell\r\n"));
+  QTest::keyClick(editor, Qt::Key_V, Qt::ControlModifier);
+  EXPECT_EQ(editor->text(), QStringLiteral("one cell"));
+  editor->insert(QStringLiteral("\tx")); // whatever the way in: refused
+  EXPECT_EQ(editor->text(), QStringLiteral("one cell"));
+  QTest::keyClick(editor, Qt::Key_Return);
+  QApplication::processEvents(); // the editor commits from the event loop
+  EXPECT_EQ(g.grid.Text(2, 2), "one cell");
+
+  g.view->Set_Current(2, 3);
+  v->edit(v->currentIndex());
+  editor = qobject_cast<QLineEdit*>(v->indexWidget(v->currentIndex()));
+  ASSERT_NE(editor, nullptr);
+  clip->setText(QStringLiteral("p\tq\nr\ts\n"));
+  dialogs.Clear();
+  const QPointer<QLineEdit> closing(editor);
+  QTest::keyClick(editor, Qt::Key_V, Qt::ControlModifier);
+  QApplication::processEvents();
+  EXPECT_TRUE(!closing || !closing->isVisible());
+  EXPECT_NE(g.grid.Text(2, 3), "p\tq");
+  EXPECT_FALSE(Has_Control_Chars(g.grid.Text(2, 3)));
+}
+
+// Header clicks and double clicks select, fit, but never move the current row.
+TEST_F(Table_Editor_Test, Header_Clicks_Keep_The_Current_Row) {
+  TTest_Editor w(dialogs, path, 1);
+  w.FormShow();
+  w.show();
+  TEditor_Grid& g = w.Grid_At(0);
+  Fill(g.grid, 5);
+  QTableView* v = g.view;
+  QHeaderView* hh = v->horizontalHeader();
+  g.view->Set_Current(1, 4);
+  const QPoint on_kind(hh->sectionViewportPosition(2) + 5, 5);
+  QTest::mouseClick(hh->viewport(), Qt::LeftButton, {}, on_kind);
+  EXPECT_EQ(g.grid.current_row, 4);
+  EXPECT_EQ(v->currentIndex().row(), 3);
+  EXPECT_EQ(v->selectionModel()->selectedColumns().size(), 1);
+  App_State.Double_Click_Auto_Size = true;
+  QTest::mouseDClick(hh->viewport(), Qt::LeftButton, {}, on_kind);
+  EXPECT_EQ(g.grid.current_row, 4);
+  dialogs.answers = {false};
+  w.Btn_DelRowClick();
+  EXPECT_EQ(Kinds(dialogs),
+            std::vector<std::string>{"confirm:Are you sure to delete the Row number 4"});
+}
+
+// A check box changes on a click on the box or on the space key, not on a
+// click elsewhere in its cell.
+TEST_F(Table_Editor_Test, Check_Box_Toggles_Only_On_The_Box_Or_Space) {
+  TTest_Editor w(dialogs, path, 1);
+  w.FormShow();
+  w.show();
+  TEditor_Grid& g = w.Grid_At(0);
+  QTableView* v = g.view;
+  v->setColumnWidth(0, 80);
+  const QRect cell = v->visualRect(g.view->Model().Index_Of(1, 2));
+  QTest::mouseClick(v->viewport(), Qt::LeftButton, {}, QPoint(cell.left() + 3, cell.center().y()));
+  EXPECT_EQ(g.grid.Text(1, 2), "");
+  EXPECT_EQ(g.grid.current_row, 2);
+  QTest::mouseClick(v->viewport(), Qt::LeftButton, {}, cell.center());
+  EXPECT_EQ(g.grid.Text(1, 2), "Y");
+  QTest::keyClick(v, Qt::Key_Space);
+  EXPECT_EQ(g.grid.Text(1, 2), "N");
 }
 
 } // namespace

@@ -258,6 +258,7 @@ TEST_F(EtherCAT_Window_Test, A_Malformed_Group_File_Is_Reported_And_Variables_St
              "</EtherCAT_Slave>");
   TFEtherCATSlave w(dialogs);
   w.FormShow();
+  w.Show_Pending_Messages(); // as the showing does once the window is on screen
   ASSERT_EQ(dialogs.Errors().size(), 1u);
   EXPECT_NE(dialogs.Errors()[0].find(App_State.File_EtherCAT_Slave_Group), std::string::npos);
   EXPECT_EQ(w.ASG_SlaveMaster->grid.Text(2, 1), "Int8");
