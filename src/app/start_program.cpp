@@ -40,7 +40,7 @@ std::vector<std::string> Split_Parameters(const std::string& text) {
 } // namespace
 
 void Start_Program(const std::string& NomeSW, const std::string& Parameter, bool tipo,
-                   int timeout_ms) {
+                   int timeout_ms, const std::function<void()>& while_waiting) {
   (void)tipo;
   // The file's default action: run it when it is a program, otherwise hand it
   // to the desktop's opener.
@@ -75,6 +75,7 @@ void Start_Program(const std::string& NomeSW, const std::string& Parameter, bool
     }
     if (std::chrono::steady_clock::now() - start >= std::chrono::milliseconds(timeout_ms)) return;
     std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    if (while_waiting) while_waiting();
   }
 }
 

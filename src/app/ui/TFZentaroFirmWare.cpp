@@ -310,7 +310,10 @@ void TFZentaroFirmWare::Update_Device() {
     return;
   }
   // 3: the update dialog over the network.
-  if (Windows.FBoot) Windows.FBoot->Show_Modal();
+  if (Windows.FBoot) {
+    Windows.FBoot->Form_Type = 1;
+    Windows.FBoot->Show_Modal();
+  }
 }
 
 void TFZentaroFirmWare::Update_Timer_State() {

@@ -6,6 +6,7 @@
 #include "app/version_check.h"
 #include "common/ui/dialog_service.h"
 #include "common/ui/zentar_dialog.h"
+#include "image/ui/TFBoot.h"
 
 #include <QLabel>
 #include <QWidget>
@@ -40,7 +41,7 @@ public:
     TFNew_Project* FNew_Project = nullptr;
     TFOpenConf* FOpenConf = nullptr;
     TZentar_Dialog* FSoftOptions = nullptr;
-    TZentar_Dialog* FBoot = nullptr;
+    TFBoot* FBoot = nullptr;
     TZentar_Dialog* FParGen = nullptr;
     TZentar_Dialog* FEtherCATSlave = nullptr;
     TZentar_Dialog* FReceiveJ1939 = nullptr;

@@ -10,6 +10,9 @@
 #include "ethercat/ui/TFEtherCATSlave.h"
 #include "ethercat/ui/TFEtherCATSlave_Group.h"
 #include "app/ui/x11_colormaps.h"
+#include "image/icmp_echo.h"
+#include "image/presence_check.h"
+#include "image/ui/TFBoot.h"
 #include "params/ui/TFParGen.h"
 
 #include <QApplication>
@@ -35,6 +38,9 @@ int Run_Zentar(int argc, char** argv, bool exit_when_shown) {
   soft_options.check_version = main_window.check_version;
   TFParGen par_gen(dialogs, &main_window);
   TFEtherCATSlave ethercat_slave(dialogs, &main_window);
+  TPosix_Icmp_Echo echo;
+  TSteady_Clock clock;
+  TFBoot boot(dialogs, echo, clock, &main_window);
   TFEtherCATSlave_Group ethercat_group(dialogs, &main_window); // last, as the other editors
   auto& w = main_window.Windows;
   w.FNew_Project = &new_project;
@@ -43,6 +49,7 @@ int Run_Zentar(int argc, char** argv, bool exit_when_shown) {
   w.FSoftOptions = &soft_options;
   w.FParGen = &par_gen;
   w.FEtherCATSlave = &ethercat_slave;
+  w.FBoot = &boot;
   w.FEtherCATSlave_Group = &ethercat_group;
 
   Centre_On_Screen(&main_window);
