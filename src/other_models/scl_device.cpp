@@ -36,36 +36,19 @@ public:
   bool Failed() const { return !error_.empty(); }
   const std::string& Error() const { return error_; }
 
-  // Counts one more data object or attribute; false (and the file refused)
-  // beyond Scl_Max_Elements.
-  bool Count_Element() {
+  // Checks, before a logical node of type `id` is built, that its types end
+  // (no type contains itself), nest at most Scl_Max_Depth levels and keep the
+  // device within Scl_Max_Elements data objects and attributes. Each type is
+  // measured once, so the check costs time in proportion to the templates.
+  bool Admit_LNodeType(std::string_view id) {
+    const TSize size = Measure_Children(lnode_types, "LNodeType", id, 0);
     if (Failed()) return false;
-    if (++elements_ <= Scl_Max_Elements) return true;
+    elements_ += size.elements;
+    if (elements_ <= Scl_Max_Elements) return true;
     Fail("its data type templates expand into more than " + std::to_string(Scl_Max_Elements) +
          " data objects and attributes");
     return false;
   }
-
-  // Starts expanding the type `id` of kind `kind` ("DOType", "DAType"); false
-  // (and the file refused) when that type is already being expanded, which
-  // would never end, or when the nesting is too deep.
-  bool Enter(std::string_view kind, std::string_view id) {
-    if (Failed()) return false;
-    for (const auto& [k, i] : expanding_) {
-      if (k == kind && i == id) {
-        Fail("the " + std::string(kind) + " \"" + std::string(id) + "\" contains itself");
-        return false;
-      }
-    }
-    if (expanding_.size() >= Scl_Max_Depth) {
-      Fail("its types nest more than " + std::to_string(Scl_Max_Depth) + " levels deep (at the " +
-           std::string(kind) + " \"" + std::string(id) + "\")");
-      return false;
-    }
-    expanding_.emplace_back(kind, id);
-    return true;
-  }
-  void Leave() { expanding_.pop_back(); }
 
   // Lookups of the data set members, exact and in time independent of the
   // lengths of the lists: the first logical device of a name, the first
@@ -109,6 +92,65 @@ public:
   TTypes lnode_types, do_types, da_types;
 
 private:
+  struct TSize {
+    size_t elements = 0; // data objects and attributes built below the type
+    size_t depth = 0;    // levels of types, this one included
+  };
+  struct TMeasure {
+    bool done = false;
+    TSize size;
+  };
+
+  static size_t Add(size_t a, size_t b) { return std::min(a + b, Scl_Max_Elements + 1); }
+
+  // The size of the children of every type of kind `kind` and id `id`, as the
+  // decoding builds them.
+  TSize Measure_Children(const TTypes& types, std::string_view kind, std::string_view id,
+                         size_t level) {
+    TSize size;
+    const std::vector<TXml_Node>* list = Types(types, id);
+    if (list == nullptr || id.empty()) return size;
+    std::unordered_map<std::string_view, TMeasure>& memo = measured_[&types];
+    const auto [it, added] = memo.try_emplace(id);
+    if (!added) {
+      if (!it->second.done)
+        Fail("the " + std::string(kind) + " \"" + std::string(id) + "\" contains itself");
+      return it->second.size;
+    }
+    if (level >= Scl_Max_Depth) {
+      Fail("its types nest more than " + std::to_string(Scl_Max_Depth) + " levels deep (at the " +
+           std::string(kind) + " \"" + std::string(id) + "\")");
+      return size;
+    }
+    for (const TXml_Node& t : *list) {
+      for (TXml_Node c = t.First_Element(); c && !Failed(); c = c.Next_Element()) {
+        const std::string_view name = c.Name();
+        TSize child;
+        if (&types == &lnode_types && name == "DO") {
+          child = Measure_Children(do_types, "DOType", c.Attribute("type"), level + 1);
+        } else if (&types == &do_types && name == "SDO") {
+          child = Measure_Children(do_types, "DOType", c.Attribute("type"), level + 1);
+        } else if ((&types == &do_types && name == "DA") ||
+                   (&types == &da_types && name == "BDA")) {
+          if (c.Attribute("bType") != "Enum")
+            child = Measure_Children(da_types, "DAType", c.Attribute("type"), level + 1);
+        } else {
+          continue;
+        }
+        size.elements = Add(size.elements, Add(child.elements, 1));
+        size.depth = std::max(size.depth, child.depth);
+      }
+    }
+    size.depth += 1;
+    if (!Failed() && size.depth > Scl_Max_Depth)
+      Fail("its types nest more than " + std::to_string(Scl_Max_Depth) + " levels deep (at the " +
+           std::string(kind) + " \"" + std::string(id) + "\")");
+    TMeasure& m = memo[id];
+    m.done = true;
+    m.size = size;
+    return size;
+  }
+
   void Fail(const std::string& reason) {
     if (!Failed()) error_ = path_ + ": not a valid SCL file, " + reason;
   }
@@ -131,7 +173,7 @@ private:
   std::string path_;
   std::string error_;
   size_t elements_ = 0;
-  std::vector<std::pair<std::string_view, std::string_view>> expanding_;
+  std::unordered_map<const TTypes*, std::unordered_map<std::string_view, TMeasure>> measured_;
   std::unordered_map<std::string_view, size_t> ldevices_;
   std::unordered_map<const void*, std::vector<uint32_t>> sorted_;
 };
@@ -247,16 +289,13 @@ void TIEC_LN::Decode_LN(TXml_Node element, TScl_Decoder& decoder, std::string_vi
   fInst = element.Attribute("inst");
   if (flnType.empty()) return;
   const std::vector<TXml_Node>* types = TScl_Decoder::Types(decoder.lnode_types, flnType);
-  if (types == nullptr) return;
+  if (types == nullptr || !decoder.Admit_LNodeType(flnType)) return;
   std::string ln_reference;
   ln_reference.append(reference).append(1, '/').append(fPrefix).append(flnClass).append(fInst);
   List_DO.reserve(Count_Children(*types, "DO"));
   for (const TXml_Node& type : *types)
     for (TXml_Node c = type.First_Element(); c; c = c.Next_Element())
-      if (c.Name() == "DO") {
-        if (!decoder.Count_Element()) return;
-        List_DO.emplace_back().Decode_DO(c, decoder, ln_reference);
-      }
+      if (c.Name() == "DO") List_DO.emplace_back().Decode_DO(c, decoder, ln_reference);
 }
 
 void TIEC_DO::Decode_DO(TXml_Node element, TScl_Decoder& decoder, std::string_view reference) {
@@ -265,20 +304,18 @@ void TIEC_DO::Decode_DO(TXml_Node element, TScl_Decoder& decoder, std::string_vi
   const std::string_view type = element.Attribute("type");
   if (type.empty()) return;
   const std::vector<TXml_Node>* types = TScl_Decoder::Types(decoder.do_types, type);
-  if (types == nullptr || !decoder.Enter("DOType", type)) return;
+  if (types == nullptr) return;
   List_DA.reserve(Count_Children(*types, "DA"));
   List_DO.reserve(Count_Children(*types, "SDO"));
   for (const TXml_Node& t : *types) {
-    for (TXml_Node c = t.First_Element(); c && !decoder.Failed(); c = c.Next_Element()) {
+    for (TXml_Node c = t.First_Element(); c; c = c.Next_Element()) {
       const std::string_view name = c.Name();
-      if (name == "DA") {
-        if (decoder.Count_Element()) List_DA.emplace_back().Decode_DA(c, decoder, {}, do_reference);
-      } else if (name == "SDO") {
-        if (decoder.Count_Element()) List_DO.emplace_back().Decode_DO(c, decoder, do_reference);
-      }
+      if (name == "DA")
+        List_DA.emplace_back().Decode_DA(c, decoder, {}, do_reference);
+      else if (name == "SDO")
+        List_DO.emplace_back().Decode_DO(c, decoder, do_reference);
     }
   }
-  decoder.Leave();
 }
 
 void TIEC_DA::Decode_DA(TXml_Node element, TScl_Decoder& decoder, std::string_view FC_Father,
@@ -292,13 +329,11 @@ void TIEC_DA::Decode_DA(TXml_Node element, TScl_Decoder& decoder, std::string_vi
   const std::string_view type = element.Attribute("type");
   if (type.empty() || fbType == "Enum") return;
   const std::vector<TXml_Node>* types = TScl_Decoder::Types(decoder.da_types, type);
-  if (types == nullptr || !decoder.Enter("DAType", type)) return;
+  if (types == nullptr) return;
   List_DA.reserve(Count_Children(*types, "BDA"));
   for (const TXml_Node& t : *types)
-    for (TXml_Node c = t.First_Element(); c && !decoder.Failed(); c = c.Next_Element())
-      if (c.Name() == "BDA" && decoder.Count_Element())
-        List_DA.emplace_back().Decode_DA(c, decoder, fFC, fReference);
-  decoder.Leave();
+    for (TXml_Node c = t.First_Element(); c; c = c.Next_Element())
+      if (c.Name() == "BDA") List_DA.emplace_back().Decode_DA(c, decoder, fFC, fReference);
 }
 
 void TIEC_LN::Decode_LN_DataSet(TXml_Node element, TScl_Decoder& decoder, TIEC_Device& device,
