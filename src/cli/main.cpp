@@ -1,4 +1,5 @@
 // zentar-cli: the configurator's headless commands.
+#include "cli/cli_scl.h"
 #include "image/image_compiler.h"
 
 #include <cstdio>
@@ -38,6 +39,7 @@ int main(int argc, char** argv) {
     std::puts("zentar-cli " ZENTAR_VERSION);
     return 0;
   }
+  if (argc >= 2 && std::strcmp(argv[1], "scl") == 0) return zentar::Cli_Scl(argc, argv);
   if (argc == 3 && std::strcmp(argv[1], "compile") == 0 && argv[2][0] != '\0') {
     std::string error;
     if (!zentar::Compile_Project(argv[2], error)) {

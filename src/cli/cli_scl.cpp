@@ -1,0 +1,31 @@
+#include "cli/cli_scl.h"
+
+#include "other_models/scl_device.h"
+#include "other_models/scl_json.h"
+
+#include <cstdio>
+#include <string>
+
+namespace zentar {
+
+int Cli_Scl(int argc, char** argv) {
+  if (argc != 3 || argv[2][0] == '\0') {
+    std::fputs("usage: zentar-cli scl FILE\n", stderr);
+    return 2;
+  }
+  std::string error;
+  const std::unique_ptr<TIEC_Device> device = Load_IEC_Device(argv[2], error);
+  if (!device) {
+    std::fprintf(stderr, "zentar-cli: %s\n", error.c_str());
+    return 1;
+  }
+  std::string json = IEC_Device_Json(*device);
+  json += '\n';
+  if (std::fwrite(json.data(), 1, json.size(), stdout) != json.size() || std::fflush(stdout) != 0) {
+    std::fputs("zentar-cli: cannot write the standard output\n", stderr);
+    return 1;
+  }
+  return 0;
+}
+
+} // namespace zentar

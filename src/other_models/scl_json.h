@@ -1,0 +1,23 @@
+#pragma once
+// A decoded IEC 61850 device as JSON text, for zentar-cli and other tools:
+//   {"name":..,"file":..,"ldevices":[{"name":..,"lns":[{"lnClass":..,"lnType":..,
+//    "prefix":..,"inst":..,"dos":[DO..],"datasets":[{"name":..,"reference":..,
+//    "goose":..,"members":[reference..]}]}]}]}
+//   DO = {"name":..,"dos":[DO..],"das":[DA..]}
+//   DA = {"name":..,"reference":..,"fc":..,"bType":..,"das":[DA..]}
+#include <string>
+#include <string_view>
+
+#include "other_models/scl_device.h"
+
+namespace zentar {
+
+// Appends `text` as a JSON string: quotes, backslashes and control characters
+// escaped, bytes that are not UTF-8 replaced by U+FFFD, so that the result is
+// valid JSON whatever the names hold.
+void Append_Json_String(std::string& out, std::string_view text);
+
+// The device as one line of JSON (no line break at the end).
+std::string IEC_Device_Json(const TIEC_Device& device);
+
+} // namespace zentar
