@@ -36,6 +36,7 @@ struct TCell {
   bool has_check = false; // the cell carries a check box of its own
   bool checked = false;
   bool read_only = false; // locks this cell on top of its column's read_only
+  bool operator==(const TCell&) const = default;
 };
 
 // A cell holds one line of text: no control characters (tab, line breaks and
@@ -78,6 +79,10 @@ public:
   // column that is not blank. Check boxes and computed (read-only) columns
   // do not count.
   bool Row_Holds_Data(int row) const;
+
+  // Every cell, row by row from the header row, Col_Count() cells a row.
+  const std::vector<TCell>& Cells() const { return cells_; }
+  std::vector<TCell>& Cells() { return cells_; }
 
   // Focused cell.
   int current_col = 1;
