@@ -1,4 +1,5 @@
 // zentar-cli: the configurator's headless commands.
+#include "cli/cli_output.h"
 #include "cli/cli_scl.h"
 #include "image/image_compiler.h"
 
@@ -30,7 +31,9 @@ void Print_Help() {
 
 } // namespace
 
-int main(int argc, char** argv) {
+namespace {
+
+int Run_Command(int argc, char** argv) {
   if (argc == 2 && (std::strcmp(argv[1], "--help") == 0 || std::strcmp(argv[1], "-h") == 0)) {
     Print_Help();
     return 0;
@@ -51,3 +54,9 @@ int main(int argc, char** argv) {
   Print_Usage(stderr);
   return 2;
 }
+
+} // namespace
+
+// Every command returns its exit code to here; output that could not be
+// written turns a success into a failure.
+int main(int argc, char** argv) { return zentar::Finish_Output(Run_Command(argc, argv)); }

@@ -88,5 +88,22 @@ TEST(Cli, Help_And_Version) {
   EXPECT_EQ(version.out.rfind("zentar-cli ", 0), 0u) << version.out;
 }
 
+// Output that cannot be written (a full disk here) is a failure, whatever the
+// command: a script must not take a lost help text or image report for success.
+TEST(Cli, Output_That_Cannot_Be_Written_Is_A_Failure) {
+  for (const char* args : {"--help", "--version"}) {
+    const std::string command =
+        Quote(ZENTAR_BINARY_DIR "/zentar-cli") + " " + args + " >/dev/full 2>/dev/null";
+    const int status = std::system(command.c_str());
+    ASSERT_TRUE(WIFEXITED(status)) << args;
+    EXPECT_NE(WEXITSTATUS(status), 0) << args;
+  }
+  TTemp_Dir io;
+  const std::string command =
+      Quote(ZENTAR_BINARY_DIR "/zentar-cli") + " --help >/dev/full 2>" + Quote(io / "err");
+  std::system(command.c_str());
+  EXPECT_NE(Read_Text(io / "err").find("standard output"), std::string::npos);
+}
+
 } // namespace
 } // namespace zentar::test
