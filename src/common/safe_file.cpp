@@ -1,9 +1,11 @@
 #include "common/safe_file.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
+#include <dirent.h>
 #include <fcntl.h>
 #include <new>
 #include <sys/stat.h>
@@ -15,12 +17,17 @@ namespace {
 
 std::string Reason(int err) { return std::strerror(err); }
 
+// A temporary file is named after its target: "<name>.tmp-" and six characters.
+constexpr const char* Temp_Suffix = ".tmp-";
+
+} // namespace
+
 // Writes data to a new temporary file beside `path`, flushed to disk before it
 // is renamed, so that after a crash the name holds either the old or the new
 // content, never a torn file; returns its name.
-bool Write_Temp(const std::string& path, std::string_view data, std::string& temp,
-                std::string& error) {
-  std::string pattern = path + ".tmp-XXXXXX";
+bool Write_Temp_File(const std::string& path, std::string_view data, std::string& temp,
+                     std::string& error) {
+  std::string pattern = path + Temp_Suffix + "XXXXXX";
   std::vector<char> buf(pattern.begin(), pattern.end());
   buf.push_back('\0');
   const int fd = mkstemp(buf.data());
@@ -64,21 +71,73 @@ bool Write_Temp(const std::string& path, std::string_view data, std::string& tem
   return true;
 }
 
-} // namespace
+bool Can_Replace_File(const std::string& path, std::string& error) {
+  struct stat st {};
+  if (stat(path.c_str(), &st) != 0) {
+    if (errno == ENOENT) return true;
+    error = path + ": " + Reason(errno);
+    return false;
+  }
+  // A folder in place of the file would be replaced by rename only if empty;
+  // refuse it plainly instead.
+  if (S_ISDIR(st.st_mode)) {
+    error = path + ": " + Reason(EISDIR);
+    return false;
+  }
+  // The rename would replace a write-protected file as long as its folder is
+  // writable; the protection counts for the engineer's own files too, so the
+  // write bit of the class the user falls in decides, then the system's own
+  // test (read-only file system, immutable file, access lists).
+  mode_t write_bit = S_IWOTH;
+  if (geteuid() == st.st_uid) {
+    write_bit = S_IWUSR;
+  } else if (getegid() == st.st_gid) {
+    write_bit = S_IWGRP;
+  } else {
+    std::vector<gid_t> groups(static_cast<size_t>(std::max(getgroups(0, nullptr), 0)));
+    const int n = getgroups(static_cast<int>(groups.size()), groups.data());
+    for (int i = 0; i < n; ++i)
+      if (groups[static_cast<size_t>(i)] == st.st_gid) write_bit = S_IWGRP;
+  }
+  if ((st.st_mode & write_bit) == 0) {
+    error = path + ": " + Reason(EACCES);
+    return false;
+  }
+  if (faccessat(AT_FDCWD, path.c_str(), W_OK, AT_EACCESS) != 0) {
+    error = path + ": " + Reason(errno);
+    return false;
+  }
+  return true;
+}
+
+void Remove_Stale_Temps(const std::string& path) {
+  const size_t slash = path.rfind('/');
+  const std::string folder =
+      slash == std::string::npos ? "." : (slash == 0 ? "/" : path.substr(0, slash));
+  const std::string prefix = path.substr(slash == std::string::npos ? 0 : slash + 1) + Temp_Suffix;
+  DIR* dir = opendir(folder.c_str());
+  if (dir == nullptr) return;
+  std::vector<std::string> stale;
+  while (const dirent* entry = readdir(dir)) {
+    const std::string_view name = entry->d_name;
+    if (name.size() == prefix.size() + 6 && name.compare(0, prefix.size(), prefix) == 0)
+      stale.emplace_back(name);
+  }
+  closedir(dir);
+  for (const std::string& name : stale)
+    unlink((folder + "/" + name).c_str());
+}
 
 bool Write_Files_Safe(const std::vector<TFile_Write>& files, std::string& error) {
+  // Every target is checked before anything is written, so that a refusal of
+  // the second file leaves the first one untouched too.
+  for (const TFile_Write& f : files)
+    if (!Can_Replace_File(f.path, error)) return false;
   std::vector<std::string> temps;
   for (const TFile_Write& f : files) {
-    // An existing folder in place of the file would be replaced by rename only
-    // if empty; refuse it plainly instead.
-    if (Folder_Exists(f.path)) {
-      error = f.path + ": " + Reason(EISDIR);
-      for (const auto& t : temps)
-        unlink(t.c_str());
-      return false;
-    }
+    Remove_Stale_Temps(f.path);
     std::string temp;
-    if (!Write_Temp(f.path, f.data, temp, error)) {
+    if (!Write_Temp_File(f.path, f.data, temp, error)) {
       for (const auto& t : temps)
         unlink(t.c_str());
       return false;
@@ -158,6 +217,13 @@ bool Read_File(const std::string& path, std::string& data, std::string& error, s
   }
   close(fd);
   return true;
+}
+
+void Sync_Folder(const std::string& path) {
+  const int fd = open(path.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0) return;
+  fsync(fd);
+  close(fd);
 }
 
 bool File_Exists(const std::string& path) {

@@ -3,8 +3,11 @@
 #include "common/xml_file.h"
 #include "support/temp_dir.h"
 
+#include <algorithm>
+#include <filesystem>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <vector>
 
 using namespace zentar;
 using zentar::test::Read_Text;
@@ -154,4 +157,43 @@ TEST(Safe_File, WriteIntoMissingFolderOrOverFolderFailsCleanly) {
   ASSERT_TRUE(Write_Files_Safe({{dir / "a", "new"}, {dir / "b", "new2"}}, error)) << error;
   EXPECT_EQ(Read_Text(dir / "a"), "new");
   EXPECT_EQ(Read_Text(dir / "b"), "new2");
+}
+
+// A file the engineer made read-only stays as it is, even though its folder
+// would allow the rename; in a pair, the refusal of the second file keeps the
+// first one too. This holds for root as well: the mode is the engineer's word.
+TEST(Safe_File, WriteProtectedFileIsRefusedAndKept) {
+  TTemp_Dir dir;
+  std::string error;
+  Write_Text(dir / "a", "old a");
+  Write_Text(dir / "b", "old b");
+  chmod((dir / "b").c_str(), 0444);
+  EXPECT_FALSE(Write_File_Safe(dir / "b", "new", error));
+  EXPECT_EQ(error, (dir / "b") + ": Permission denied");
+  EXPECT_FALSE(Write_Files_Safe({{dir / "a", "new"}, {dir / "b", "new"}}, error));
+  EXPECT_EQ(error, (dir / "b") + ": Permission denied");
+  EXPECT_EQ(Read_Text(dir / "a"), "old a");
+  EXPECT_EQ(Read_Text(dir / "b"), "old b");
+  // Nothing of the refused write is left in the folder.
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.Path()), {}), 2);
+  chmod((dir / "b").c_str(), 0644);
+  ASSERT_TRUE(Write_File_Safe(dir / "b", "new", error)) << error;
+  EXPECT_EQ(Read_Text(dir / "b"), "new");
+}
+
+// Temporary files of writes killed before their rename ("<name>.tmp-" and six
+// characters) go with the next write of that name; other files stay.
+TEST(Safe_File, NextWriteRemovesTemporariesOfKilledWrites) {
+  TTemp_Dir dir;
+  for (const char* name : {"t.xml.tmp-AbC123", "t.xml.tmp-zzzzzz", "t.xml.tmp-1",
+                           "u.xml.tmp-AbC123", "t.xml.tmp-AbC1234", "t.xml"})
+    Write_Text(dir / name, "x");
+  std::string error;
+  ASSERT_TRUE(Write_File_Safe(dir / "t.xml", "new", error)) << error;
+  std::vector<std::string> left;
+  for (const auto& e : std::filesystem::directory_iterator(dir.Path()))
+    left.push_back(e.path().filename().string());
+  std::sort(left.begin(), left.end());
+  EXPECT_EQ(left, (std::vector<std::string>{"t.xml", "t.xml.tmp-1", "t.xml.tmp-AbC1234",
+                                            "u.xml.tmp-AbC123"}));
 }
