@@ -5,6 +5,7 @@
 #include "image/bank1.h"
 #include "image/ethercat_image.h"
 #include "image/image_bytes.h"
+#include "image/image_files.h"
 #include "image/j1939_image.h"
 
 #include <cerrno>
@@ -120,23 +121,10 @@ bool Compile_Images(const TProject_Files& files, TImages& images, std::string& e
 }
 
 bool Write_Image_Files(const std::string& project_dir, const TImages& images, std::string& error) {
-  const std::string bin = project_dir + "/bin";
-  if (!Folder_Exists(bin)) {
-    if (File_Exists(bin)) {
-      error = bin + ": " + std::strerror(ENOTDIR);
-      return false;
-    }
-    if (mkdir(bin.c_str(), 0777) != 0 && errno != EEXIST) {
-      error = bin + ": " + std::strerror(errno);
-      return false;
-    }
-  }
   const auto as_text = [](const std::vector<uint8_t>& bytes) {
-    return std::string(reinterpret_cast<const char*>(bytes.data()), bytes.size());
+    return std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size());
   };
-  return Write_Files_Safe(
-      {{bin + "/bank1.bin", as_text(images.bank1)}, {bin + "/bank2.bin", as_text(images.bank2)}},
-      error);
+  return Write_Image_Pair(project_dir, as_text(images.bank1), as_text(images.bank2), error);
 }
 
 bool Compile_Project(const std::string& project_dir, std::string& error) {
@@ -144,6 +132,9 @@ bool Compile_Project(const std::string& project_dir, std::string& error) {
     error = project_dir + ": " + std::strerror(File_Exists(project_dir) ? ENOTDIR : ENOENT);
     return false;
   }
+  // A pair left torn by a killed write is put back first, also when this
+  // compilation is then refused.
+  Repair_Image_Files(project_dir);
   TImages images;
   if (!Compile_Images(Project_Files(project_dir), images, error)) return false;
   return Write_Image_Files(project_dir, images, error);

@@ -37,9 +37,10 @@ struct TImages {
 // than the device has room for; `images` is then left empty.
 bool Compile_Images(const TProject_Files& files, TImages& images, std::string& error);
 
-// Writes project_dir/bin/bank1.bin and bank2.bin, both or neither, through
-// temporary files; creates bin when it is missing. False with `error`
-// ("path: reason") when that fails; earlier images then stay whole.
+// Writes project_dir/bin/bank1.bin and bank2.bin as one pair (Write_Image_Pair
+// of image_files.h: both or neither, also when killed); creates bin when it is
+// missing. False with `error` ("path: reason") when that fails; the earlier
+// pair then stays whole.
 bool Write_Image_Files(const std::string& project_dir, const TImages& images, std::string& error);
 
 // Compile_Images on the project folder's files, then Write_Image_Files: what
