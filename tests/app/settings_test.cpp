@@ -2,6 +2,7 @@
 #include "support/temp_dir.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 using namespace zentar;
 using zentar::test::Read_Text;
@@ -90,4 +91,27 @@ TEST(Settings, UnwritableFileIsReportedWithItsPath) {
   TApp_State s;
   EXPECT_FALSE(Save_Settings(dir / "missing/Zentar.xml", s, error));
   EXPECT_NE(error.find(dir / "missing/Zentar.xml"), std::string::npos) << error;
+  // A settings file the engineer made read-only stays as it is.
+  Write_Text(dir / "Zentar.xml", "<Conf_Settings/>");
+  chmod((dir / "Zentar.xml").c_str(), 0444);
+  EXPECT_FALSE(Save_Settings(dir / "Zentar.xml", s, error));
+  EXPECT_EQ(error, dir / "Zentar.xml: Permission denied");
+  EXPECT_EQ(Read_Text(dir / "Zentar.xml"), "<Conf_Settings/>");
+}
+
+// Values are read back exactly as written, blanks included: a configuration
+// named by blanks only is the same configuration after a restart.
+TEST(Settings, BlankValuesSurviveTheRoundTrip) {
+  TTemp_Dir dir;
+  for (const char* name : {"   ", " a ", "\t"}) {
+    TApp_State s;
+    s.Conf_Name = name;
+    s.Language = std::string(1, ' ');
+    std::string error;
+    ASSERT_TRUE(Save_Settings(dir / "Zentar.xml", s, error)) << error;
+    TApp_State back;
+    Load_Settings(dir / "Zentar.xml", back);
+    EXPECT_EQ(back.Conf_Name, name);
+    EXPECT_EQ(back.Language, " ");
+  }
 }
