@@ -92,8 +92,11 @@ TNew_Project_Result Create_Project_Folder(const std::string& projects_dir,
                                           const std::string& name) {
   if (name.empty()) return TNew_Project_Result::Empty_Name;
   const std::string folder = projects_dir + "/" + name;
+  // Only a folder of that name makes the name "already exists"; a plain file
+  // (or anything else) in the way means the folder cannot be created.
   struct stat st {};
-  if (stat(folder.c_str(), &st) == 0) return TNew_Project_Result::Exists;
+  if (stat(folder.c_str(), &st) == 0)
+    return S_ISDIR(st.st_mode) ? TNew_Project_Result::Exists : TNew_Project_Result::Not_Creatable;
   // A separator would put the folder somewhere below or outside PROJECTS; a
   // leading dot would make it a hidden folder that the open list never shows.
   if (name.find('/') != std::string::npos || name.find('\\') != std::string::npos ||
@@ -102,7 +105,7 @@ TNew_Project_Result Create_Project_Folder(const std::string& projects_dir,
   for (const std::string& other : Load_Existing_Configuration(projects_dir))
     if (Same_Text(other, name)) return TNew_Project_Result::Exists;
   if (mkdir(folder.c_str(), 0777) != 0) {
-    if (errno == EEXIST) return TNew_Project_Result::Exists;
+    if (errno == EEXIST && Folder_Exists(folder)) return TNew_Project_Result::Exists;
     return TNew_Project_Result::Not_Creatable;
   }
   std::error_code ec;
@@ -131,6 +134,10 @@ std::vector<std::string> Load_Existing_Configuration(const std::string& projects
 }
 
 int Search_Open_Conf(const std::vector<std::string>& list, const std::string& name) {
+  // Where the file system tells "beta1" from "BETA1", the folder of that very
+  // name is the active one.
+  for (size_t i = 0; i < list.size(); ++i)
+    if (list[i] == name) return static_cast<int>(i);
   for (size_t i = 0; i < list.size(); ++i)
     if (Same_Text(list[i], name)) return static_cast<int>(i);
   return -1;

@@ -32,7 +32,8 @@ TNew_Project_Result Create_Project_Folder(const std::string& projects_dir, const
 // starts with a dot, left out), sorted without regard to case.
 std::vector<std::string> Load_Existing_Configuration(const std::string& projects_dir);
 
-// Position of `name` in `list`, ASCII letters compared without regard to case; -1 if absent.
+// Position of `name` in `list`: the entry equal to it, else the first one equal
+// with ASCII letters compared without regard to case; -1 if absent.
 int Search_Open_Conf(const std::vector<std::string>& list, const std::string& name);
 
 // The name of the active configuration as found in Conf_Path (empty when none).

@@ -6,8 +6,10 @@
 #include <chrono>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 using namespace zentar;
+using zentar::test::Read_Text;
 using zentar::test::TTemp_Dir;
 using zentar::test::Write_Text;
 
@@ -33,6 +35,8 @@ TEST(Workspace, CreateProjectFolderChecksInOrder) {
   TTemp_Dir dir;
   const std::string p = dir.Path();
   ASSERT_EQ(mkdir((dir / "Existing").c_str(), 0755), 0);
+  Write_Text(dir / "plain", "a file, not a folder");
+  ASSERT_EQ(symlink("nowhere", (dir / "dangling").c_str()), 0);
   struct Case {
     std::string name;
     TNew_Project_Result result;
@@ -47,6 +51,8 @@ TEST(Workspace, CreateProjectFolderChecksInOrder) {
       {"../outside", TNew_Project_Result::Not_Creatable},
       {"Existing/inner", TNew_Project_Result::Not_Creatable},
       {".hidden", TNew_Project_Result::Not_Creatable},
+      {"plain", TNew_Project_Result::Not_Creatable},
+      {"dangling", TNew_Project_Result::Not_Creatable},
       {std::string(300, 'x'), TNew_Project_Result::Not_Creatable},
       {" Line 1 ", TNew_Project_Result::Ok},
   };
@@ -54,6 +60,7 @@ TEST(Workspace, CreateProjectFolderChecksInOrder) {
     EXPECT_EQ(Create_Project_Folder(p, c.name), c.result) << c.name;
   EXPECT_FALSE(Folder_Exists(dir / "Existing/inner"));
   EXPECT_FALSE(Folder_Exists(dir / "../outside"));
+  EXPECT_EQ(Read_Text(dir / "plain"), "a file, not a folder");
   // The name is taken as typed; the new folder holds only an empty bin folder.
   EXPECT_TRUE(Folder_Exists(dir / " Line 1 /bin"));
   EXPECT_EQ(Load_Existing_Configuration(dir / " Line 1 "), std::vector<std::string>{"bin"});
@@ -68,6 +75,9 @@ TEST(Workspace, ListingSkipsFilesAndHiddenFoldersAndSortsWithoutCase) {
   EXPECT_EQ(list, (std::vector<std::string>{"Alpha", "beta", "gamma"}));
   EXPECT_EQ(Search_Open_Conf(list, "BETA"), 1);
   EXPECT_EQ(Search_Open_Conf(list, "delta"), -1);
+  // An exact match wins over an earlier one that differs only in case.
+  EXPECT_EQ(Search_Open_Conf({"BETA1", "beta1", "Beta1"}, "beta1"), 1);
+  EXPECT_EQ(Search_Open_Conf({"BETA1", "beta1", "Beta1"}, "bEta1"), 0);
   EXPECT_TRUE(Load_Existing_Configuration(dir / "missing").empty());
 }
 
