@@ -9,6 +9,10 @@ namespace zentar {
 
 void Append_Utf8(std::string& out, uint32_t code_point);
 
+// Whether `data` is well-formed UTF-8 (no overlong forms, no surrogates,
+// nothing above U+10FFFF, no cut sequence).
+bool Is_Valid_Utf8(std::string_view data);
+
 // Latin-1 or, with `windows_1252`, the Windows-1252 code page (whose five
 // undefined bytes keep their Latin-1 value).
 std::string Single_Byte_To_Utf8(std::string_view data, bool windows_1252);

@@ -49,6 +49,11 @@ std::string Decode_Language_File(const std::string& bytes) {
     Utf16_To_Utf8(std::string_view(bytes).substr(2), be, false, text, reason);
     return text;
   }
+  // Without a mark: UTF-8 when the bytes are valid UTF-8 (as an editor of
+  // today writes), else Windows-1252. A Windows-1252 text with letters beyond
+  // ASCII is practically never valid UTF-8, and plain ASCII reads the same
+  // either way.
+  if (Is_Valid_Utf8(bytes)) return bytes;
   return Single_Byte_To_Utf8(bytes, true);
 }
 

@@ -14,8 +14,9 @@ const std::vector<std::string>& Default_Texts();
 // Empties `texts`, appends the 5400 defaults in index order, sets `text_count`.
 void Set_Default_Texts(std::vector<std::string>& texts, int& text_count);
 
-// Decodes a language file (UTF-8 or UTF-16 by byte-order mark, else
-// Windows-1252) to UTF-8.
+// Decodes a language file to UTF-8: UTF-8 or UTF-16 as its byte-order mark
+// says; without a mark, UTF-8 when the bytes are valid UTF-8, else
+// Windows-1252.
 std::string Decode_Language_File(const std::string& bytes);
 
 // Applies the entry lines of the file at `path` to `texts` (bound `text_count`).

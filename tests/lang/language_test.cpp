@@ -92,6 +92,14 @@ TEST(Read_Language_File, Encodings) {
        "c\xC3\xA9"
        "dent \xE2\x82\xAC \xE2\x80\x9C"},
       {"windows-1252 pilcrow", "STR0 = \xB6 x \xB6", " x "},
+      // Without a mark: valid UTF-8 is UTF-8, anything else Windows-1252.
+      {"utf-8 without mark", "STR0 = Inizio \xC3\xA8 \xE2\x82\xAC", "Inizio \xC3\xA8 \xE2\x82\xAC"},
+      {"utf-8 pilcrow without mark", "STR0 = \xC2\xB6 x \xC2\xB6", " x "},
+      {"utf-8 four bytes", "STR0 = \xF0\x9F\x98\x80", "\xF0\x9F\x98\x80"},
+      {"cut utf-8 sequence", "STR0 = a\xC3", "a\xC3\x83"},
+      {"overlong form", "STR0 = \xC0\xAF", "\xC3\x80\xC2\xAF"},
+      {"surrogate", "STR0 = \xED\xA0\x80", "\xC3\xAD\xC2\xA0\xE2\x82\xAC"},
+      {"utf-8 and 1252 mixed", "STR0 = \xC3\xA8 \xE9", "\xC3\x83\xC2\xA8 \xC3\xA9"},
       {"utf-16 pilcrow", Utf16(u"STR0 = \u00b6 x \u00b6", false), " x "},
   };
   for (const Case& c : cases) {
