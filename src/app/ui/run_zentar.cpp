@@ -7,9 +7,11 @@
 #include "app/ui/TFSoftOptions.h"
 #include "app/ui/TFZentaroFirmWare.h"
 #include "app/ui/qt_http_client.h"
+#include "app/ui/x11_colormaps.h"
 #include "ethercat/ui/TFEtherCATSlave.h"
 #include "ethercat/ui/TFEtherCATSlave_Group.h"
-#include "app/ui/x11_colormaps.h"
+#include "j1939/ui/TFReceiveJ1939.h"
+#include "j1939/ui/TFTransmitJ1939.h"
 #include "params/ui/TFParGen.h"
 
 #include <QApplication>
@@ -35,6 +37,8 @@ int Run_Zentar(int argc, char** argv, bool exit_when_shown) {
   soft_options.check_version = main_window.check_version;
   TFParGen par_gen(dialogs, &main_window);
   TFEtherCATSlave ethercat_slave(dialogs, &main_window);
+  TFReceiveJ1939 receive_j1939(dialogs, &main_window);
+  TFTransmitJ1939 transmit_j1939(dialogs, &main_window);
   TFEtherCATSlave_Group ethercat_group(dialogs, &main_window); // last, as the other editors
   auto& w = main_window.Windows;
   w.FNew_Project = &new_project;
@@ -43,6 +47,8 @@ int Run_Zentar(int argc, char** argv, bool exit_when_shown) {
   w.FSoftOptions = &soft_options;
   w.FParGen = &par_gen;
   w.FEtherCATSlave = &ethercat_slave;
+  w.FReceiveJ1939 = &receive_j1939;
+  w.FTransmitJ1939 = &transmit_j1939;
   w.FEtherCATSlave_Group = &ethercat_group;
 
   Centre_On_Screen(&main_window);
