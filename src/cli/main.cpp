@@ -1,4 +1,5 @@
 // zentar-cli: the configurator's headless commands.
+#include "cli/cli_check.h"
 #include "image/image_compiler.h"
 
 #include <cstdio>
@@ -20,8 +21,9 @@ void Print_Help() {
             "      into the device images PROJECT_FOLDER/bin/bank1.bin and bank2.bin\n"
             "      (bin is created when missing). Prints nothing and exits 0 on success;\n"
             "      on a refusal (unreadable or malformed file, more than the device holds)\n"
-            "      prints the reason to standard error, writes nothing and exits 1.\n"
-            "  zentar-cli --help       this text\n"
+            "      prints the reason to standard error, writes nothing and exits 1.");
+  zentar::Print_Check_Help(stdout);
+  std::puts("  zentar-cli --help       this text\n"
             "  zentar-cli --version    the version of the configurator\n"
             "\n"
             "Wrong usage exits 2.");
@@ -38,6 +40,7 @@ int main(int argc, char** argv) {
     std::puts("zentar-cli " ZENTAR_VERSION);
     return 0;
   }
+  if (argc >= 2 && std::strcmp(argv[1], "check") == 0) return zentar::Cli_Check(argc, argv);
   if (argc == 3 && std::strcmp(argv[1], "compile") == 0 && argv[2][0] != '\0') {
     std::string error;
     if (!zentar::Compile_Project(argv[2], error)) {
