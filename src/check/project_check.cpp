@@ -9,7 +9,6 @@
 #include "params/par_gen.h"
 
 #include <cerrno>
-#include <cstring>
 #include <sys/stat.h>
 
 namespace zentar {
@@ -22,10 +21,9 @@ std::string Without_Path(const std::string& message, const std::string& path) {
 }
 
 TCheck_Result Par_Gen_Check(const std::string&, const std::string& path, const TText_Of& text) {
-  pugi::xml_document doc;
   TPar_Gen values;
   std::string error;
-  if (Load_Par_Gen(path, doc, values, error) == TPar_Load::Failed)
+  if (Load_Par_Gen(path, values, error) == TPar_Load::Failed)
     return {true, Without_Path(error, path)};
   if (const std::optional<int> message = Controllo_Dati(values)) return {true, text(*message)};
   return {};
@@ -101,19 +99,12 @@ std::vector<std::string> Check_Project(const std::string& folder, const TText_Of
   std::vector<std::string> lines;
   for (const TTable_Check& check : Table_Checks()) {
     const std::string path = folder + "/" + check.file_name;
-    // Only a name that is not there at all is a missing table; a folder of
-    // that name, or a path that cannot be looked at, is a file that cannot
-    // be read.
+    // Only a name that is not there at all is a missing table; anything else
+    // (a folder of that name, a path that cannot be looked at) goes to the
+    // loader, which says why it cannot be read.
     struct stat st {};
-    TCheck_Result r;
-    if (stat(path.c_str(), &st) != 0) {
-      if (errno == ENOENT) continue;
-      r = {true, std::strerror(errno)};
-    } else if (S_ISDIR(st.st_mode)) {
-      r = {true, std::strerror(EISDIR)};
-    } else {
-      r = check.run(folder, path, text);
-    }
+    if (stat(path.c_str(), &st) != 0 && errno == ENOENT) continue;
+    const TCheck_Result r = check.run(folder, path, text);
     if (r.failed) lines.push_back(std::string(check.file_name) + ": " + r.message);
   }
   return lines;
