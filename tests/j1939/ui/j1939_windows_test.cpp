@@ -208,6 +208,7 @@ TEST_F(J1939_Window_Test, A_Malformed_File_Is_Reported_And_Shows_An_Empty_Table)
   Write_Text(App_State.File_J1939_Send_Frames, "<Transmit_J1939><row PGN=\"1\">");
   TFTransmitJ1939 w(dialogs);
   w.FormShow();
+  w.Show_Pending_Messages(); // as the showing does once the window is on screen
   ASSERT_EQ(dialogs.Errors().size(), 1u);
   EXPECT_NE(dialogs.Errors()[0].find(App_State.File_J1939_Send_Frames), std::string::npos);
   EXPECT_EQ(w.sga->grid.Text(Send_Col_PGN, 1), "");
