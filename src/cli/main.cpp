@@ -1,4 +1,5 @@
 // zentar-cli: the configurator's headless commands.
+#include "cli/cli_check.h"
 #include "cli/cli_output.h"
 #include "cli/cli_scl.h"
 #include "image/image_compiler.h"
@@ -22,8 +23,9 @@ void Print_Help() {
             "      into the device images PROJECT_FOLDER/bin/bank1.bin and bank2.bin\n"
             "      (bin is created when missing). Prints nothing and exits 0 on success;\n"
             "      on a refusal (unreadable or malformed file, more than the device holds)\n"
-            "      prints the reason to standard error, writes nothing and exits 1.\n"
-            "  zentar-cli --help       this text\n"
+            "      prints the reason to standard error, writes nothing and exits 1.");
+  zentar::Print_Check_Help(stdout);
+  std::puts("  zentar-cli --help       this text\n"
             "  zentar-cli --version    the version of the configurator\n"
             "\n"
             "Wrong usage exits 2.");
@@ -43,6 +45,7 @@ int Run_Command(int argc, char** argv) {
     return 0;
   }
   if (argc >= 2 && std::strcmp(argv[1], "scl") == 0) return zentar::Cli_Scl(argc, argv);
+  if (argc >= 2 && std::strcmp(argv[1], "check") == 0) return zentar::Cli_Check(argc, argv);
   if (argc == 3 && std::strcmp(argv[1], "compile") == 0 && argv[2][0] != '\0') {
     std::string error;
     if (!zentar::Compile_Project(argv[2], error)) {

@@ -319,7 +319,7 @@ constexpr std::pair<int, const char*> Defaults[] = {
     {3539, "!! Start Byte must be between 0 and 1785"},
     {3540, "!! Start Byte plus Number Bytes must be between 0 and 1785"},
     {3541, "!! Start Byte and Number Bytes must be both compiled"},
-    {3542, "!! The Start Byte must be between 1 and 8"},
+    {3542, "!! The Start Byte must be between 0 and 7"},
     {3543, "!! The Number Bytes must be between 1 and 8"},
     {3544, "!! The Number Bytes plus Start Byte must be minor of 9"},
     {3545, "Error!! Too many bytes of data, the max number is "},

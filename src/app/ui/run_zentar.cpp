@@ -7,12 +7,14 @@
 #include "app/ui/TFSoftOptions.h"
 #include "app/ui/TFZentaroFirmWare.h"
 #include "app/ui/qt_http_client.h"
+#include "app/ui/x11_colormaps.h"
 #include "ethercat/ui/TFEtherCATSlave.h"
 #include "ethercat/ui/TFEtherCATSlave_Group.h"
-#include "app/ui/x11_colormaps.h"
 #include "image/icmp_echo.h"
 #include "image/presence_check.h"
 #include "image/ui/TFBoot.h"
+#include "j1939/ui/TFReceiveJ1939.h"
+#include "j1939/ui/TFTransmitJ1939.h"
 #include "params/ui/TFParGen.h"
 
 #include <QApplication>
@@ -41,6 +43,8 @@ int Run_Zentar(int argc, char** argv, bool exit_when_shown) {
   TPosix_Icmp_Echo echo;
   TSteady_Clock clock;
   TFBoot boot(dialogs, echo, clock, &main_window);
+  TFReceiveJ1939 receive_j1939(dialogs, &main_window);
+  TFTransmitJ1939 transmit_j1939(dialogs, &main_window);
   TFEtherCATSlave_Group ethercat_group(dialogs, &main_window); // last, as the other editors
   auto& w = main_window.Windows;
   w.FNew_Project = &new_project;
@@ -50,6 +54,8 @@ int Run_Zentar(int argc, char** argv, bool exit_when_shown) {
   w.FParGen = &par_gen;
   w.FEtherCATSlave = &ethercat_slave;
   w.FBoot = &boot;
+  w.FReceiveJ1939 = &receive_j1939;
+  w.FTransmitJ1939 = &transmit_j1939;
   w.FEtherCATSlave_Group = &ethercat_group;
 
   Centre_On_Screen(&main_window);

@@ -272,6 +272,8 @@ void TTable_Editor::Btn_DelRowClick() {
   QString question = QTxt(texts_.delete_question);
   if (const qsizetype at = question.indexOf(QStringLiteral("%d")); at >= 0)
     question.replace(at, 2, QString::number(row));
+  else
+    question += QString::number(row);
   if (dialogs_.confirm(this, question)) {
     if (g.check_cells)
       Delete_Row_Check(row, g.grid, g.first_column_flag);

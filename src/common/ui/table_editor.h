@@ -45,7 +45,7 @@ struct TEditor_Texts {
   // OK, Cancel, Delete Row, Insert Row, Copy Row, Paste Row.
   std::array<int, 6> button_captions{};
   std::array<int, 6> button_hints{};
-  int delete_question = 0; // holds "%d" for the row number
+  int delete_question = 0; // "%d" stands for the row number; without it the number follows
 };
 
 // One table of an editor.

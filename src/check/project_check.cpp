@@ -1,0 +1,113 @@
+#include "check/project_check.h"
+
+#include "common/grid.h"
+#include "common/table_file.h"
+#include "ethercat/ethercat_group.h"
+#include "ethercat/ethercat_slave.h"
+#include "j1939/j1939_tables.h"
+#include "lang/language.h"
+#include "params/par_gen.h"
+
+#include <cerrno>
+#include <sys/stat.h>
+
+namespace zentar {
+
+namespace {
+
+std::string Without_Path(const std::string& message, const std::string& path) {
+  const std::string prefix = path + ": ";
+  return message.compare(0, prefix.size(), prefix) == 0 ? message.substr(prefix.size()) : message;
+}
+
+TCheck_Result Par_Gen_Check(const std::string&, const std::string& path, const TText_Of& text) {
+  TPar_Gen values;
+  std::string error;
+  if (Load_Par_Gen(path, values, error) == TPar_Load::Failed)
+    return {true, Without_Path(error, path)};
+  if (const std::optional<int> message = Controllo_Dati(values)) return {true, text(*message)};
+  return {};
+}
+
+TCheck_Result Group_Check(const std::string&, const std::string& path, const TText_Of& text) {
+  TGrid stom = Make_Group_Grid();
+  TGrid mtos = Make_Group_Grid();
+  if (TCheck_Result r = Load_Problem(Load_Group_Tables(path, stom, mtos), path); r.failed) return r;
+  return Check_Outcome(Check_Group_Tables(stom, mtos), text);
+}
+
+TCheck_Result Variable_Check(const std::string& folder, const std::string& path,
+                             const TText_Of& text) {
+  // The variable window reads the groups first; a group file it cannot read
+  // is the group file's own line and leaves the variables without groups.
+  std::vector<TGroup> groups_stom, groups_mtos;
+  Load_Groups(folder + "/EtherCAT_Slave_Group.xml", groups_stom, groups_mtos);
+  TGrid stm = Make_Var_Grid(true);
+  TGrid mts = Make_Var_Grid(false);
+  if (TCheck_Result r =
+          Load_Problem(Load_Var_Tables(path, stm, mts, groups_stom, groups_mtos), path);
+      r.failed)
+    return r;
+  return Check_Outcome(Controllo_dati(stm, mts), text);
+}
+
+TCheck_Result Receive_J1939_Check(const std::string&, const std::string& path,
+                                  const TText_Of& text) {
+  TGrid grid = Make_Receive_J1939_Grid();
+  if (TCheck_Result r = Load_Problem(Load_Receive_J1939(path, grid), path); r.failed) return r;
+  return Check_Outcome(Check_Receive_J1939(grid), text);
+}
+
+TCheck_Result Transmit_J1939_Check(const std::string&, const std::string& path,
+                                   const TText_Of& text) {
+  TGrid grid = Make_Transmit_J1939_Grid();
+  if (TCheck_Result r = Load_Problem(Load_Transmit_J1939(path, grid), path); r.failed) return r;
+  return Check_Outcome(Check_Transmit_J1939(grid), text);
+}
+
+} // namespace
+
+const std::vector<TTable_Check>& Table_Checks() {
+  static const std::vector<TTable_Check> checks = {
+      {"ParGen.xml", Par_Gen_Check},
+      {"EtherCAT_Slave_Group.xml", Group_Check},
+      {"EtherCAT_Slave.xml", Variable_Check},
+      {"J1939_Rec_Frames.xml", Receive_J1939_Check},
+      {"J1939_Send_Frames.xml", Transmit_J1939_Check},
+  };
+  return checks;
+}
+
+std::string English_Text(int index) {
+  const std::vector<std::string>& texts = Default_Texts();
+  return index >= 0 && static_cast<size_t>(index) < texts.size() ? texts[static_cast<size_t>(index)]
+                                                                 : std::string();
+}
+
+TCheck_Result Load_Problem(const TTable_Load_Result& r, const std::string& path) {
+  if (!r.ok) return {true, Without_Path(r.error, path)};
+  if (!r.surplus.empty()) return {true, Without_Path(r.surplus, path)};
+  return {};
+}
+
+TCheck_Result Check_Outcome(const TTable_Error& e, const TText_Of& text) {
+  if (!e.Failed()) return {};
+  return {true, Table_Error_Message(e, text)};
+}
+
+std::vector<std::string> Check_Project(const std::string& folder, const TText_Of& text) {
+  std::vector<std::string> lines;
+  for (const TTable_Check& check : Table_Checks()) {
+    const std::string path = folder + "/" + check.file_name;
+    // Only a name that is not there at all is a missing table; anything else
+    // (a folder of that name, a path that cannot be looked at) goes to the
+    // loader, which says why it cannot be read.
+    struct stat st {};
+    if (stat(path.c_str(), &st) != 0 && errno == ENOENT) continue;
+    const TCheck_Result r = check.run(folder, path, text);
+    if (r.failed) lines.push_back(std::string(check.file_name) + ": " + r.message);
+  }
+  return lines;
+}
+
+} // namespace zentar

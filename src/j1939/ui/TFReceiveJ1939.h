@@ -1,0 +1,23 @@
+#pragma once
+// Receive J1939 Frames: the frames the converter takes from its J1939 side,
+// saved to J1939_Rec_Frames.xml.
+#include "common/ui/table_editor.h"
+
+namespace zentar {
+
+class TFReceiveJ1939 : public TTable_Editor {
+  Q_OBJECT
+public:
+  TFReceiveJ1939(TDialog_Service& dialogs, QWidget* parent = nullptr);
+
+  void FormShow() override;
+
+  TEditor_Grid* sga = nullptr;
+  int NUM_BYTE_IN = 0;
+
+protected:
+  void Load_Tables(std::vector<std::string>& errors) override;
+  TTable_Error Check_Tables() override;
+};
+
+} // namespace zentar
