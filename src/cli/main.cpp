@@ -1,4 +1,5 @@
 // zentar-cli: the configurator's headless commands.
+#include "cli/cli_esi.h"
 #include "cli/cli_scl.h"
 #include "image/image_compiler.h"
 
@@ -22,6 +23,10 @@ void Print_Help() {
             "      (bin is created when missing). Prints nothing and exits 0 on success;\n"
             "      on a refusal (unreadable or malformed file, more than the device holds)\n"
             "      prints the reason to standard error, writes nothing and exits 1.\n"
+            "  zentar-cli esi PROJECT_FOLDER OUTPUT_FILE\n"
+            "      writes the EtherCAT slave description (ESI) of the project's ParGen.xml\n"
+            "      and EtherCAT_Slave.xml to OUTPUT_FILE, replacing it. Exits 0 when written;\n"
+            "      on a refusal prints the reason to standard error, writes nothing, exits 1.\n"
             "  zentar-cli --help       this text\n"
             "  zentar-cli --version    the version of the configurator\n"
             "\n"
@@ -39,6 +44,7 @@ int main(int argc, char** argv) {
     std::puts("zentar-cli " ZENTAR_VERSION);
     return 0;
   }
+  if (argc >= 2 && std::strcmp(argv[1], "esi") == 0) return zentar::Cli_Esi(argc, argv);
   if (argc >= 2 && std::strcmp(argv[1], "scl") == 0) return zentar::Cli_Scl(argc, argv);
   if (argc == 3 && std::strcmp(argv[1], "compile") == 0 && argv[2][0] != '\0') {
     std::string error;
