@@ -1,5 +1,6 @@
 // zentar-cli: the configurator's headless commands.
 #include "cli/cli_check.h"
+#include "cli/cli_esi.h"
 #include "cli/cli_output.h"
 #include "cli/cli_scl.h"
 #include "image/image_compiler.h"
@@ -23,7 +24,15 @@ void Print_Help() {
             "      into the device images PROJECT_FOLDER/bin/bank1.bin and bank2.bin\n"
             "      (bin is created when missing). Prints nothing and exits 0 on success;\n"
             "      on a refusal (unreadable or malformed file, more than the device holds)\n"
-            "      prints the reason to standard error, writes nothing and exits 1.");
+            "      prints the reason to standard error, writes nothing and exits 1.\n"
+            "  zentar-cli esi PROJECT_FOLDER OUTPUT_FILE\n"
+            "      writes the EtherCAT slave description (ESI) of the project's ParGen.xml\n"
+            "      and EtherCAT_Slave.xml to OUTPUT_FILE, replacing it. Exits 0 when written;\n"
+            "      on a refusal prints the reason to standard error, writes nothing, exits 1.\n"
+            "  zentar-cli scl FILE\n"
+            "      prints the IEC 61850 device model of an SCL file as JSON. Exits 0 when\n"
+            "      decoded (an empty device included); 1 with the reason on standard error\n"
+            "      for a file that cannot be read or is not a valid SCL file.");
   zentar::Print_Check_Help(stdout);
   std::puts("  zentar-cli --help       this text\n"
             "  zentar-cli --version    the version of the configurator\n"
@@ -44,6 +53,7 @@ int Run_Command(int argc, char** argv) {
     std::puts("zentar-cli " ZENTAR_VERSION);
     return 0;
   }
+  if (argc >= 2 && std::strcmp(argv[1], "esi") == 0) return zentar::Cli_Esi(argc, argv);
   if (argc >= 2 && std::strcmp(argv[1], "scl") == 0) return zentar::Cli_Scl(argc, argv);
   if (argc >= 2 && std::strcmp(argv[1], "check") == 0) return zentar::Cli_Check(argc, argv);
   if (argc == 3 && std::strcmp(argv[1], "compile") == 0 && argv[2][0] != '\0') {

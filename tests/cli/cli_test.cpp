@@ -1,5 +1,7 @@
 // zentar-cli as a whole process: exit codes, messages, files left.
 #include "common/safe_file.h"
+#include "ethercat/esi_writer.h"
+#include "support/esi_schema.h"
 #include "support/temp_dir.h"
 
 #include <gtest/gtest.h>
@@ -103,6 +105,54 @@ TEST(Cli, Output_That_Cannot_Be_Written_Is_A_Failure) {
       Quote(ZENTAR_BINARY_DIR "/zentar-cli") + " --help >/dev/full 2>" + Quote(io / "err");
   std::system(command.c_str());
   EXPECT_NE(Read_Text(io / "err").find("standard output"), std::string::npos);
+}
+
+} // namespace
+} // namespace zentar::test
+
+namespace zentar::test {
+namespace {
+
+TEST(Cli_Esi, Writes_The_Description_File_Replacing_The_Old_One) {
+  TTemp_Dir project;
+  Write_Text(project / "ParGen.xml",
+             "<Par_Gen><EtherCAT_Slave_Name>gw</EtherCAT_Slave_Name></Par_Gen>");
+  Write_Text(project / "EtherCAT_Slave.xml",
+             "<EtherCAT_Slave><EtherCAT_Slave_Variables><EtherCAT_Slave_To_Master>"
+             "<row Enable=\"Y\" Type=\"Int16\" Name=\"t\"/></EtherCAT_Slave_To_Master>"
+             "<EtherCAT_Master_To_Slave/></EtherCAT_Slave_Variables></EtherCAT_Slave>");
+  Write_Text(project / "esi.xml", "old");
+  const TRun r = Run_Cli({"esi", project.Path(), project / "esi.xml"});
+  EXPECT_EQ(r.exit_code, 0) << r.err;
+  EXPECT_EQ(r.out, "");
+  EXPECT_EQ(r.err, "");
+  std::string error;
+  ASSERT_TRUE(Write_ESI_File(project.Path(), project / "core.xml", error)) << error;
+  EXPECT_EQ(Read_Text(project / "esi.xml"), Read_Text(project / "core.xml"));
+  EXPECT_TRUE(Valid_By_EtherCAT_Schema(project / "esi.xml"));
+}
+
+TEST(Cli_Esi, Refusal_Exits_1_And_Wrong_Usage_2) {
+  TTemp_Dir project;
+  Write_Text(project / "EtherCAT_Slave.xml",
+             "<EtherCAT_Slave><EtherCAT_Slave_Variables><EtherCAT_Slave_To_Master/>"
+             "<EtherCAT_Master_To_Slave><row Type=\"Int16\"/></EtherCAT_Master_To_Slave>"
+             "</EtherCAT_Slave_Variables></EtherCAT_Slave>");
+  TRun r = Run_Cli({"esi", project.Path(), project / "esi.xml"});
+  EXPECT_EQ(r.exit_code, 1);
+  EXPECT_EQ(r.err, "zentar-cli: " + (project / "EtherCAT_Slave.xml") +
+                       ": Master to Slave (EtherCAT_Master_To_Slave), row 1: the row has no "
+                       "Enable attribute (\"Y\" or \"N\")\n");
+  EXPECT_FALSE(File_Exists(project / "esi.xml"));
+  for (const std::vector<std::string>& args : {std::vector<std::string>{"esi"},
+                                               {"esi", project.Path()},
+                                               {"esi", project.Path(), project / "a.xml", "x"},
+                                               {"esi", "", project / "a.xml"}}) {
+    r = Run_Cli(args);
+    EXPECT_EQ(r.exit_code, 2);
+    EXPECT_NE(r.err.find("usage: zentar-cli esi PROJECT_FOLDER OUTPUT_FILE"), std::string::npos);
+  }
+  EXPECT_FALSE(File_Exists(project / "a.xml"));
 }
 
 } // namespace

@@ -24,7 +24,8 @@ TRow Enabled_Var() { return {{"Enable", "Y"}, {"Type", "UInt8"}, {"Name", ""}}; 
 std::vector<TRefusal_Case> Cases() {
   std::vector<TRow> groups_17;
   for (int i = 0; i < 17; ++i)
-    groups_17.push_back({{"Group_Name", "G" + std::to_string(i)}, {"Num_Variables", "1"}});
+    groups_17.push_back(
+        {{"Group_Name", std::string("G").append(std::to_string(i))}, {"Num_Variables", "1"}});
   std::vector<TRow> group_in_row_17(16, TRow{{"Group_Name", ""}});
   group_in_row_17.push_back({{"Group_Name", "late"}, {"Num_Variables", "1"}});
   return {

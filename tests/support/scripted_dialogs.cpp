@@ -18,9 +18,11 @@ bool TScripted_Dialogs::confirm(QWidget*, const QString& text) {
   return a;
 }
 
-QString TScripted_Dialogs::save_file_name(QWidget*, const QString& title, const QString&,
-                                          const QString&) {
+QString TScripted_Dialogs::save_file_name(QWidget*, const QString& title, const QString& filter,
+                                          const QString& folder) {
   shown.push_back({"save", title.toStdString()});
+  last_filter = filter;
+  last_folder = folder;
   if (file_names.empty()) return {};
   QString n = file_names.front();
   file_names.pop_front();

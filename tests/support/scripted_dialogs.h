@@ -28,6 +28,8 @@ public:
   // Names returned by the next save dialogs; empty = cancelled.
   std::deque<QString> file_names;
   std::vector<TShown> shown;
+  // Filter and initial folder of the last save dialog.
+  QString last_filter, last_folder;
 
   // Texts of the error boxes shown so far.
   std::vector<std::string> Errors() const;

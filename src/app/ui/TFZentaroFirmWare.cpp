@@ -4,12 +4,14 @@
 #include "app/settings.h"
 #include "app/workspace.h"
 #include "common/safe_file.h"
+#include "ethercat/esi_writer.h"
 #include "image/image_compiler.h"
 #include "lang/language.h"
 
 #include <QApplication>
 #include <QCloseEvent>
 #include <QDesktopServices>
+#include <QFileInfo>
 #include <QFrame>
 #include <QLabel>
 #include <QScreen>
@@ -267,6 +269,8 @@ void TFZentaroFirmWare::Btn_Click(QObject* sender) {
     Show_Window(Windows.FReceiveJ1939);
   } else if (sender == Btn_CAN_Send_Frame) {
     Show_Window(Windows.FTransmitJ1939);
+  } else if (sender == Btn_EtherCAT_ESI_File) {
+    Build_ESI_File();
   } else if (sender == Btn_CreateBin) {
     Update_Device();
   }
@@ -314,6 +318,22 @@ void TFZentaroFirmWare::Update_Device() {
     Windows.FBoot->Form_Type = 1;
     Windows.FBoot->Show_Modal();
   }
+}
+
+void TFZentaroFirmWare::Build_ESI_File() {
+  // SaveESI: starts in the project folder; a name without an extension gets
+  // the default extension xml.
+  QString name = dialogs_.save_file_name(
+      this, QString(), QStringLiteral("EtherCAT ESI File (*.xml)"), Q(App_State.Conf_Path));
+  if (name.isEmpty()) return;
+  if (QFileInfo(name).suffix().isEmpty()) name += QStringLiteral(".xml");
+  const std::string path = name.toStdString();
+  if (File_Exists(path) && !dialogs_.confirm(this, QTxt(1105))) return;
+  TESI_Data data;
+  std::string error;
+  if (!Read_ESI_Data(App_State.File_ParGen, App_State.File_EtherCAT_Slave, data, error) ||
+      !Write_ESI_Text(path, data, error))
+    dialogs_.error(this, Q(error));
 }
 
 void TFZentaroFirmWare::Update_Timer_State() {

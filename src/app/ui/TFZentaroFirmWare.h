@@ -61,6 +61,8 @@ public:
   // Writes Zentar.xml; false (after reporting it) when it cannot be written.
   bool Save_Setting();
   void Update_Device();
+  // Step 6: asks for a file name and writes the EtherCAT description file.
+  void Build_ESI_File();
   void Update_Timer_State();
   void Timer_UpdateTimer();
   void LL_UpdateLinkClick(const QString& link);

@@ -44,7 +44,9 @@ bool TReal_Dialog_Service::confirm(QWidget* parent, const QString& text) {
 
 QString TReal_Dialog_Service::save_file_name(QWidget* parent, const QString& title,
                                              const QString& filter, const QString& folder) {
-  return QFileDialog::getSaveFileName(parent, title, folder, filter);
+  // The callers ask their own overwrite question.
+  return QFileDialog::getSaveFileName(parent, title, folder, filter, nullptr,
+                                      QFileDialog::DontConfirmOverwrite);
 }
 
 } // namespace zentar

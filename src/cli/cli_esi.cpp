@@ -1,0 +1,23 @@
+#include "cli/cli_esi.h"
+
+#include "ethercat/esi_writer.h"
+
+#include <cstdio>
+#include <string>
+
+namespace zentar {
+
+int Cli_Esi(int argc, char** argv) {
+  if (argc != 4 || argv[2][0] == '\0' || argv[3][0] == '\0') {
+    std::fputs("usage: zentar-cli esi PROJECT_FOLDER OUTPUT_FILE\n", stderr);
+    return 2;
+  }
+  std::string error;
+  if (!Write_ESI_File(argv[2], argv[3], error)) {
+    std::fprintf(stderr, "zentar-cli: %s\n", error.c_str());
+    return 1;
+  }
+  return 0;
+}
+
+} // namespace zentar
