@@ -417,6 +417,10 @@ constexpr std::pair<int, const char*> Defaults[] = {
     {5375, "The table is shown empty."},
     {5376, "A cell holds one line of text. Paste several lines or columns into the grid, not "
            "into a cell being edited."},
+    // Communication parameter window: a parameter file it could not read.
+    {5390, "The file %s could not be read when the window was opened; saving replaces it with "
+           "the values shown."},
+    {5391, "The default values are shown."},
 };
 
 // A repeated or out-of-range index would silently overwrite or overrun a slot,

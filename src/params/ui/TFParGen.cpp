@@ -1,6 +1,7 @@
 #include "params/ui/TFParGen.h"
 
 #include "app/app_state.h"
+#include "common/ui/table_editor.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -481,8 +482,9 @@ TPar_Gen TFParGen::Read_Values() const {
 void TFParGen::FormShow() {
   TPar_Gen values;
   std::string error;
-  if (Load_Par_Gen(App_State.File_ParGen, values, error) == TPar_Load::Failed)
-    dialogs_.error(this, Q(error));
+  Drop_Pending_Messages();
+  load_unreadable_ = Load_Par_Gen(App_State.File_ParGen, values, error) == TPar_Load::Failed;
+  if (load_unreadable_) Error_When_Shown(Q(error) + QLatin1Char('\n') + QTxt(Txt_Defaults_Shown));
   Show_Values(values);
   Move_GroupBoxs();
 }
@@ -497,6 +499,10 @@ bool TFParGen::Controllo_Dati() {
 
 void TFParGen::Btn_OKClick() {
   if (!Controllo_Dati()) return;
+  if (load_unreadable_ && !dialogs_.confirm(this, Fill_Text(QTxt(Txt_Replace_Unread_Values),
+                                                            {Q(App_State.File_ParGen)}) +
+                                                      QLatin1Char('\n') + QTxt(Txt_Save_Anyway)))
+    return;
   std::string error;
   if (!Save_Par_Gen(App_State.File_ParGen, XML1, Read_Values(), error)) {
     dialogs_.error(this, Q(error));

@@ -18,6 +18,10 @@ class QLineEdit;
 
 namespace zentar {
 
+// The window's own messages about a parameter file it could not read.
+inline constexpr int Txt_Replace_Unread_Values = 5390; // asked on OK
+inline constexpr int Txt_Defaults_Shown = 5391;        // after the reader's error
+
 class TFParGen : public TZentar_Dialog {
   Q_OBJECT
 public:
@@ -117,6 +121,9 @@ public:
 
   // The document read and written by the window.
   pugi::xml_document XML1;
+  // The parameter file could not be read at the last showing: OK asks before
+  // replacing it with the values shown.
+  bool load_unreadable_ = false;
 
 protected:
   void Layout_Client(const QRect& area) override;

@@ -192,15 +192,38 @@ TEST_F(TFParGen_Test, Wrong_File_Shows_The_First_Message_And_Stays_Untouched) {
   }
 }
 
-TEST_F(TFParGen_Test, Unreadable_And_Unwritable_Files_Are_Reported) {
-  Write_Text(path, "<Par_Gen><Ethernet_IP4>77</Par_Gen>");
-  w.FormShow();
-  ASSERT_EQ(dialogs.Errors().size(), 1u);
-  EXPECT_NE(dialogs.Errors()[0].find(path), std::string::npos);
-  EXPECT_EQ(w.Read_Values(), TPar_Gen{});
+TEST_F(TFParGen_Test, Unreadable_File_Is_Reported_And_Replaced_Only_When_Asked) {
+  const std::string broken = "<Par_Gen><Ethernet_IP4>77</Par_Gen>";
+  for (const std::string& file :
+       {broken, std::string("<!--c--><Par_Gen><Ethernet_IP4>77</Ethernet_IP4></Par_Gen>")}) {
+    SCOPED_TRACE(file);
+    Write_Text(path, file);
+    dialogs.Clear();
+    w.setResult(QDialog::Rejected);
+    w.FormShow();
+    w.Show_Pending_Messages(); // what the window's showing does
+    ASSERT_EQ(dialogs.Errors().size(), 1u);
+    EXPECT_NE(dialogs.Errors()[0].find(path), std::string::npos);
+    EXPECT_NE(dialogs.Errors()[0].find(Text_Name(Txt_Defaults_Shown)), std::string::npos);
+    EXPECT_EQ(w.Read_Values(), TPar_Gen{});
 
-  dialogs.Clear();
+    // No keeps the file as it is; Yes replaces it with the values shown.
+    dialogs.answers = {false};
+    w.Btn_OKClick();
+    ASSERT_EQ(dialogs.shown.back().kind, "confirm");
+    EXPECT_NE(dialogs.shown.back().text.find(Text_Name(Txt_Replace_Unread_Values)),
+              std::string::npos);
+    EXPECT_EQ(Read_Text(path), file);
+    EXPECT_NE(w.result(), QDialog::Accepted);
+    dialogs.answers = {true};
+    w.Btn_OKClick();
+    EXPECT_EQ(Read_Text(path), File_Of(TPar_Gen{}));
+  }
+}
+
+TEST_F(TFParGen_Test, Unwritable_File_Is_Reported) {
   App_State.File_ParGen = dir / "gone/ParGen.xml";
+  w.FormShow();
   w.Btn_OKClick();
   ASSERT_EQ(dialogs.Errors().size(), 1u);
   EXPECT_NE(dialogs.Errors()[0].find(App_State.File_ParGen), std::string::npos);
