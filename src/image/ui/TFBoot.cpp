@@ -11,6 +11,7 @@
 #include <QComboBox>
 #include <QEvent>
 #include <QFrame>
+#include <QInputEvent>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -26,9 +27,9 @@ constexpr int Address_Height = 49;
 constexpr int Options_Height = 72;
 constexpr int Button_Height = 40;
 
-// While the updater runs the windows repaint but take no input: input events
-// stay queued by the event processing used for the wait, and close requests
-// from the window manager are dropped here.
+// While the updater runs the windows repaint but take no input: every input
+// event (keys, mouse, wheel, touch, tablet, shortcuts, drops) and every close
+// request is dropped as it arrives, so nothing acts on it later either.
 class TInput_Blocker : public QObject {
 public:
   bool eventFilter(QObject* watched, QEvent* event) override {
@@ -36,17 +37,13 @@ public:
     case QEvent::Close:
       event->ignore(); // refused, not merely unseen: the window stays
       return true;
-    case QEvent::MouseButtonPress:
-    case QEvent::MouseButtonRelease:
-    case QEvent::MouseButtonDblClick:
-    case QEvent::KeyPress:
-    case QEvent::KeyRelease:
     case QEvent::Shortcut:
-    case QEvent::ShortcutOverride:
-    case QEvent::Wheel:
-    case QEvent::ContextMenu:
+    case QEvent::DragEnter:
+    case QEvent::DragMove:
+    case QEvent::Drop:
       return true;
     default:
+      if (dynamic_cast<QInputEvent*>(event)) return true;
       return QObject::eventFilter(watched, event);
     }
   }
@@ -233,7 +230,9 @@ void TFBoot::Btn_UpdateClick() {
     ~TDone() { busy = false; }
   } done{busy_};
 
+  QApplication::setOverrideCursor(Qt::BusyCursor);
   const bool answered = Send_Ping();
+  QApplication::restoreOverrideCursor();
   if (cancelled_) return; // closed during the check: the user gave up the update
   if (answered) {
     App_State.Device_IP = IP_Text();
@@ -276,14 +275,15 @@ void TFBoot::Run_Updater() {
     return;
   }
   // While the updater runs the windows keep painting and show that it runs,
-  // but take no input, as if the program waited without looking at its messages.
+  // but take no input: what the user does meanwhile is dropped, not acted on
+  // once the updater has ended.
   const QString caption = Btn_Update->text();
   Btn_Update->setText(QStringLiteral("Updater running, please wait..."));
   QApplication::setOverrideCursor(Qt::WaitCursor);
   TInput_Blocker blocker;
   qApp->installEventFilter(&blocker);
   Start_Program(updater, "", false, Start_Program_Timeout_Ms,
-                [] { QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents); });
+                [] { QCoreApplication::processEvents(); });
   qApp->removeEventFilter(&blocker);
   QApplication::restoreOverrideCursor();
   Btn_Update->setText(caption);

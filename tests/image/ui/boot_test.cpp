@@ -313,7 +313,8 @@ TEST_F(TFBoot_Test, WindowsPaintButTakeNoInputWhileTheUpdaterRuns) {
   QTimer::singleShot(150, &w, [&] {
     timer_ran = true;
     caption = w.Btn_Update->text();
-    w.close(); // refused while the updater runs
+    w.close();                                       // refused while the updater runs
+    QTest::mouseClick(w.Btn_Cancel, Qt::LeftButton); // no input taken
     still_open = w.isVisible();
   });
   w.Btn_Update->click();
