@@ -15,6 +15,7 @@
 #include <QApplication>
 #include <benchmark/benchmark.h>
 #include <spawn.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 
 extern char** environ;
@@ -48,7 +49,7 @@ std::string Full_Receive_File() {
   std::string rec = "<Receive_J1939>";
   for (int i = 0; i < 512; ++i)
     rec += Attrs({{"DP", std::to_string(i % 2)},
-                  {"PGN", "0x" + std::to_string(0xF000 + i)},
+                  {"PGN", std::to_string(0xF000 + i)},
                   {"SA", std::to_string(i % 256)},
                   {"TP", i % 5 == 0 ? "Y" : "N"},
                   {"TP_Start", i % 5 == 0 ? "100" : "6"},
@@ -194,6 +195,7 @@ void Cli_Check_Full_Project(benchmark::State& state) {
   const std::string exe = ZENTAR_BINARY_DIR "/zentar-cli";
   std::string command = "check", folder = dir.Path();
   char* argv[] = {const_cast<char*>(exe.c_str()), command.data(), folder.data(), nullptr};
+  double child_cpu_s = 0;
   for (auto _ : state) {
     pid_t pid = 0;
     if (posix_spawn(&pid, exe.c_str(), nullptr, nullptr, argv, environ) != 0) {
@@ -201,12 +203,19 @@ void Cli_Check_Full_Project(benchmark::State& state) {
       return;
     }
     int status = 0;
-    waitpid(pid, &status, 0);
+    rusage usage{};
+    wait4(pid, &status, 0, &usage);
+    child_cpu_s += static_cast<double>(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +
+                   static_cast<double>(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
     if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
       state.SkipWithError("zentar-cli check did not pass the full project");
       return;
     }
   }
+  // The command's own processor time per run (on a shared machine the wall
+  // time also holds the waits for the processor).
+  state.counters["child_cpu_ms"] =
+      benchmark::Counter(child_cpu_s * 1000, benchmark::Counter::kAvgIterations);
 }
 BENCHMARK(Cli_Check_Full_Project)
     ->Unit(benchmark::kMillisecond)
