@@ -4,6 +4,7 @@
 #include "common/table_file.h"
 #include "ethercat/ethercat_group.h"
 #include "ethercat/ethercat_slave.h"
+#include "ethercat/ethercat_variables.h"
 #include "j1939/j1939_tables.h"
 #include "lang/language.h"
 #include "params/par_gen.h"
@@ -48,7 +49,17 @@ TCheck_Result Variable_Check(const std::string& folder, const std::string& path,
           Load_Problem(Load_Var_Tables(path, stm, mts, groups_stom, groups_mtos), path);
       r.failed)
     return r;
-  return Check_Outcome(Controllo_dati(stm, mts), text);
+  if (TCheck_Result r = Check_Outcome(Controllo_dati(stm, mts), text); r.failed) return r;
+  // Then the rows that the device image and the description file would read
+  // differently (the window's checks do not look at them), so that a project
+  // that passes always compiles and always gets its description file.
+  TXml_Document doc;
+  TEnabled_Variables vars;
+  std::string error;
+  if (Read_Project_File(path, doc, error) == TFile_Read::Failed ||
+      !Read_Enabled_Variables(doc, path, vars, error))
+    return {true, Without_Path(error, path)};
+  return {};
 }
 
 TCheck_Result Receive_J1939_Check(const std::string&, const std::string& path,

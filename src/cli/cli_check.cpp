@@ -17,7 +17,12 @@ void Print_Check_Help(std::FILE* out) {
              "      one line FILE_NAME: MESSAGE goes to standard output, MESSAGE being the\n"
              "      window's error box text in English, or why the file could not be loaded\n"
              "      (cannot be read, not well-formed, not beginning with its root element,\n"
-             "      more rows than the window holds). Files that pass print nothing.\n"
+             "      more rows than the window holds). EtherCAT_Slave.xml, once its window's\n"
+             "      checks pass, is also refused for a row that the device image and the\n"
+             "      ESI file would read differently (Enable not Y or N, an enabled row's Type\n"
+             "      not one of the ten types, an enabled Array or String Length not 1 to 255)\n"
+             "      or more than 256 enabled variables in a direction.\n"
+             "      Files that pass print nothing.\n"
              "      Exits 0 when every present file passes, 1 otherwise.\n",
              out);
 }
