@@ -13,24 +13,56 @@ namespace zentar {
 // elements, the lookup tables of the data set members and the first error.
 class TScl_Decoder {
 public:
-  using TTypes = std::unordered_map<std::string_view, std::vector<TXml_Node>>;
+  // The kinds of template types, each with its own ids.
+  enum TKind : uint8_t { LNode_Type, DO_Type, DA_Type };
 
   explicit TScl_Decoder(const std::string& path) : path_(path) {}
 
+  // Indexes every LNodeType, DOType and DAType by id; types sharing an id
+  // are chained in file order.
   void Index_Templates(TXml_Node templates) {
+    size_t count = 0;
+    for (TXml_Node t = templates.First_Element(); t; t = t.Next_Element())
+      ++count;
+    types_.reserve(count);
+    for (TIndex& index : index_)
+      index.reserve(count);
     for (TXml_Node t = templates.First_Element(); t; t = t.Next_Element()) {
       const std::string_view name = t.Name();
-      TTypes* types = name == "LNodeType" ? &lnode_types
-                      : name == "DOType"  ? &do_types
-                      : name == "DAType"  ? &da_types
-                                          : nullptr;
-      if (types != nullptr) (*types)[t.Attribute("id")].push_back(t);
+      const int kind = name == "LNodeType" ? LNode_Type
+                       : name == "DOType"  ? DO_Type
+                       : name == "DAType"  ? DA_Type
+                                           : -1;
+      if (kind < 0) continue;
+      const auto at = static_cast<int32_t>(types_.size());
+      types_.emplace_back().node = t;
+      const auto [it, added] = index_[kind].try_emplace(t.Attribute("id"), at);
+      if (!added) {
+        TType& first = types_[static_cast<size_t>(it->second)];
+        types_[static_cast<size_t>(first.last)].next = at;
+        first.last = at;
+      } else {
+        types_.back().last = at;
+      }
     }
   }
 
-  static const std::vector<TXml_Node>* Types(const TTypes& types, std::string_view id) {
-    const auto it = types.find(id);
-    return it == types.end() ? nullptr : &it->second;
+  // The first type of a kind and id (-1 for none), the next of the same id,
+  // and a type's element.
+  int32_t First(TKind kind, std::string_view id) const {
+    const auto it = index_[kind].find(id);
+    return it == index_[kind].end() ? -1 : it->second;
+  }
+  int32_t Next(int32_t type) const { return types_[static_cast<size_t>(type)].next; }
+  TXml_Node Node(int32_t type) const { return types_[static_cast<size_t>(type)].node; }
+
+  // How many children named `a` or `b` the types from `first` on have.
+  size_t Count_Children(int32_t first, std::string_view a, std::string_view b = {}) const {
+    size_t n = 0;
+    for (int32_t t = first; t >= 0; t = Next(t))
+      for (TXml_Node c = Node(t).First_Element(); c; c = c.Next_Element())
+        if (c.Name() == a || (!b.empty() && c.Name() == b)) ++n;
+    return n;
   }
 
   bool Failed() const { return !error_.empty(); }
@@ -41,7 +73,7 @@ public:
   // device within Scl_Max_Elements data objects and attributes. Each type is
   // measured once, so the check costs time in proportion to the templates.
   bool Admit_LNodeType(std::string_view id) {
-    const TSize size = Measure_Children(lnode_types, "LNodeType", id, 0);
+    const TSize size = Measure_Children(LNode_Type, id, 0);
     if (Failed()) return false;
     elements_ += size.elements;
     if (elements_ <= Scl_Max_Elements) return true;
@@ -89,51 +121,58 @@ public:
     return it != order.end() && key(*it) == name ? &list[*it] : nullptr;
   }
 
-  TTypes lnode_types, do_types, da_types;
-
 private:
   struct TSize {
     size_t elements = 0; // data objects and attributes built below the type
     size_t depth = 0;    // levels of types, this one included
   };
-  struct TMeasure {
-    bool done = false;
+  struct TType {
+    TXml_Node node;
+    int32_t next = -1;                        // the next type of the same kind and id
+    int32_t last = -1;                        // on the first of an id: the last of that id
+    bool measuring = false, measured = false; // on the first of an id
     TSize size;
   };
+  using TIndex = std::unordered_map<std::string_view, int32_t>;
 
   static size_t Add(size_t a, size_t b) { return std::min(a + b, Scl_Max_Elements + 1); }
 
-  // The size of the children of every type of kind `kind` and id `id`, as the
-  // decoding builds them.
-  TSize Measure_Children(const TTypes& types, std::string_view kind, std::string_view id,
-                         size_t level) {
-    TSize size;
-    const std::vector<TXml_Node>* list = Types(types, id);
-    if (list == nullptr || id.empty()) return size;
-    std::unordered_map<std::string_view, TMeasure>& memo = measured_[&types];
-    const auto [it, added] = memo.try_emplace(id);
-    if (!added) {
-      if (!it->second.done)
-        Fail("the " + std::string(kind) + " \"" + std::string(id) + "\" contains itself");
-      return it->second.size;
+  // The size of the children of every type of `kind` and `id`, as the
+  // decoding builds them; measured once per id.
+  TSize Measure_Children(TKind kind, std::string_view id, size_t level) {
+    static const char* const names[] = {"LNodeType", "DOType", "DAType"};
+    const int32_t first = id.empty() ? -1 : First(kind, id);
+    if (first < 0) return {};
+    TType& type = types_[static_cast<size_t>(first)];
+    const auto fail = [&](const std::string& what) {
+      Fail("the " + std::string(names[kind]) + " \"" + std::string(id) + "\" " + what);
+    };
+    const auto too_deep = [&] {
+      fail("nests more than " + std::to_string(Scl_Max_Depth) + " types deep");
+    };
+    if (type.measured) {
+      if (level + type.size.depth > Scl_Max_Depth) too_deep();
+      return type.size;
+    }
+    if (type.measuring) {
+      fail("contains itself");
+      return {};
     }
     if (level >= Scl_Max_Depth) {
-      Fail("its types nest more than " + std::to_string(Scl_Max_Depth) + " levels deep (at the " +
-           std::string(kind) + " \"" + std::string(id) + "\")");
-      return size;
+      too_deep();
+      return {};
     }
-    for (const TXml_Node& t : *list) {
-      for (TXml_Node c = t.First_Element(); c && !Failed(); c = c.Next_Element()) {
+    type.measuring = true;
+    TSize size;
+    for (int32_t t = first; t >= 0 && !Failed(); t = Next(t)) {
+      for (TXml_Node c = Node(t).First_Element(); c && !Failed(); c = c.Next_Element()) {
         const std::string_view name = c.Name();
         TSize child;
-        if (&types == &lnode_types && name == "DO") {
-          child = Measure_Children(do_types, "DOType", c.Attribute("type"), level + 1);
-        } else if (&types == &do_types && name == "SDO") {
-          child = Measure_Children(do_types, "DOType", c.Attribute("type"), level + 1);
-        } else if ((&types == &do_types && name == "DA") ||
-                   (&types == &da_types && name == "BDA")) {
+        if ((kind == LNode_Type && name == "DO") || (kind == DO_Type && name == "SDO")) {
+          child = Measure_Children(DO_Type, c.Attribute("type"), level + 1);
+        } else if ((kind == DO_Type && name == "DA") || (kind == DA_Type && name == "BDA")) {
           if (c.Attribute("bType") != "Enum")
-            child = Measure_Children(da_types, "DAType", c.Attribute("type"), level + 1);
+            child = Measure_Children(DA_Type, c.Attribute("type"), level + 1);
         } else {
           continue;
         }
@@ -142,12 +181,10 @@ private:
       }
     }
     size.depth += 1;
-    if (!Failed() && size.depth > Scl_Max_Depth)
-      Fail("its types nest more than " + std::to_string(Scl_Max_Depth) + " levels deep (at the " +
-           std::string(kind) + " \"" + std::string(id) + "\")");
-    TMeasure& m = memo[id];
-    m.done = true;
-    m.size = size;
+    // (types_ no longer grows, so `type` still refers to its entry.)
+    type.measuring = false;
+    type.measured = true;
+    type.size = size;
     return size;
   }
 
@@ -173,7 +210,8 @@ private:
   std::string path_;
   std::string error_;
   size_t elements_ = 0;
-  std::unordered_map<const TTypes*, std::unordered_map<std::string_view, TMeasure>> measured_;
+  std::vector<TType> types_;
+  TIndex index_[3];
   std::unordered_map<std::string_view, size_t> ldevices_;
   std::unordered_map<const void*, std::vector<uint32_t>> sorted_;
 };
@@ -185,15 +223,6 @@ std::string Join(std::string_view parent, std::string_view name) {
   r.reserve(parent.size() + 1 + name.size());
   r.append(parent).append(1, '.').append(name);
   return r;
-}
-
-size_t Count_Children(const std::vector<TXml_Node>& types, std::string_view a,
-                      std::string_view b = {}) {
-  size_t n = 0;
-  for (const TXml_Node& t : types)
-    for (TXml_Node c = t.First_Element(); c; c = c.Next_Element())
-      if (c.Name() == a || (!b.empty() && c.Name() == b)) ++n;
-  return n;
 }
 
 template <class T> T* Find_Depth_First_DO(std::vector<T>& list, std::string_view name) {
@@ -288,13 +317,13 @@ void TIEC_LN::Decode_LN(TXml_Node element, TScl_Decoder& decoder, std::string_vi
   fPrefix = element.Attribute("prefix");
   fInst = element.Attribute("inst");
   if (flnType.empty()) return;
-  const std::vector<TXml_Node>* types = TScl_Decoder::Types(decoder.lnode_types, flnType);
-  if (types == nullptr || !decoder.Admit_LNodeType(flnType)) return;
+  const int32_t first = decoder.First(TScl_Decoder::LNode_Type, flnType);
+  if (first < 0 || !decoder.Admit_LNodeType(flnType)) return;
   std::string ln_reference;
   ln_reference.append(reference).append(1, '/').append(fPrefix).append(flnClass).append(fInst);
-  List_DO.reserve(Count_Children(*types, "DO"));
-  for (const TXml_Node& type : *types)
-    for (TXml_Node c = type.First_Element(); c; c = c.Next_Element())
+  List_DO.reserve(decoder.Count_Children(first, "DO"));
+  for (int32_t t = first; t >= 0; t = decoder.Next(t))
+    for (TXml_Node c = decoder.Node(t).First_Element(); c; c = c.Next_Element())
       if (c.Name() == "DO") List_DO.emplace_back().Decode_DO(c, decoder, ln_reference);
 }
 
@@ -303,12 +332,12 @@ void TIEC_DO::Decode_DO(TXml_Node element, TScl_Decoder& decoder, std::string_vi
   const std::string do_reference = Join(reference, fName);
   const std::string_view type = element.Attribute("type");
   if (type.empty()) return;
-  const std::vector<TXml_Node>* types = TScl_Decoder::Types(decoder.do_types, type);
-  if (types == nullptr) return;
-  List_DA.reserve(Count_Children(*types, "DA"));
-  List_DO.reserve(Count_Children(*types, "SDO"));
-  for (const TXml_Node& t : *types) {
-    for (TXml_Node c = t.First_Element(); c; c = c.Next_Element()) {
+  const int32_t first = decoder.First(TScl_Decoder::DO_Type, type);
+  if (first < 0) return;
+  List_DA.reserve(decoder.Count_Children(first, "DA"));
+  List_DO.reserve(decoder.Count_Children(first, "SDO"));
+  for (int32_t t = first; t >= 0; t = decoder.Next(t)) {
+    for (TXml_Node c = decoder.Node(t).First_Element(); c; c = c.Next_Element()) {
       const std::string_view name = c.Name();
       if (name == "DA")
         List_DA.emplace_back().Decode_DA(c, decoder, {}, do_reference);
@@ -328,11 +357,11 @@ void TIEC_DA::Decode_DA(TXml_Node element, TScl_Decoder& decoder, std::string_vi
   fFC = has_fc ? fc : FC_Father;
   const std::string_view type = element.Attribute("type");
   if (type.empty() || fbType == "Enum") return;
-  const std::vector<TXml_Node>* types = TScl_Decoder::Types(decoder.da_types, type);
-  if (types == nullptr) return;
-  List_DA.reserve(Count_Children(*types, "BDA"));
-  for (const TXml_Node& t : *types)
-    for (TXml_Node c = t.First_Element(); c; c = c.Next_Element())
+  const int32_t first = decoder.First(TScl_Decoder::DA_Type, type);
+  if (first < 0) return;
+  List_DA.reserve(decoder.Count_Children(first, "BDA"));
+  for (int32_t t = first; t >= 0; t = decoder.Next(t))
+    for (TXml_Node c = decoder.Node(t).First_Element(); c; c = c.Next_Element())
       if (c.Name() == "BDA") List_DA.emplace_back().Decode_DA(c, decoder, fFC, fReference);
 }
 

@@ -313,7 +313,7 @@ TEST(Scl_Device_Load, Refusals_Name_The_File_And_The_Reason) {
                                    "type=\"S\"/></DAType>"),
        "DAType \"S\" contains itself"},
       {"types expanding beyond the limit", Scl(server, wide), "expand into more than"},
-      {"types nesting too deep", Scl(server, deep), "nest more than 64 levels deep"},
+      {"types nesting too deep", Scl(server, deep), "nests more than 64 types deep"},
   };
   TTemp_Dir dir;
   for (const TCase& c : cases) {
