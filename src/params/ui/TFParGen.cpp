@@ -1,6 +1,7 @@
 #include "params/ui/TFParGen.h"
 
 #include "app/app_state.h"
+#include "lang/language.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -482,7 +483,7 @@ void TFParGen::FormShow() {
   TPar_Gen values;
   std::string error;
   if (Load_Par_Gen(App_State.File_ParGen, values, error) == TPar_Load::Failed)
-    dialogs_.error(this, Q(error));
+    dialogs_.error(this, Q(error) + QLatin1Char('\n') + QTxt(Txt_Defaults_Shown));
   Show_Values(values);
   Move_GroupBoxs();
 }
@@ -499,7 +500,7 @@ void TFParGen::Btn_OKClick() {
   if (!Controllo_Dati()) return;
   std::string error;
   if (!Save_Par_Gen(App_State.File_ParGen, XML1, Read_Values(), error)) {
-    dialogs_.error(this, Q(error));
+    dialogs_.error(this, QTxt(Txt_File_Not_Saved) + QLatin1Char('\n') + Q(error));
     return;
   }
   accept();

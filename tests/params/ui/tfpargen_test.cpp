@@ -15,6 +15,7 @@
 #include <QLineEdit>
 #include <QScrollBar>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 namespace zentar {
 namespace {
@@ -197,6 +198,8 @@ TEST_F(TFParGen_Test, Unreadable_And_Unwritable_Files_Are_Reported) {
   w.FormShow();
   ASSERT_EQ(dialogs.Errors().size(), 1u);
   EXPECT_NE(dialogs.Errors()[0].find(path), std::string::npos);
+  // The reader's own text, then the window's word from the text table.
+  EXPECT_TRUE(dialogs.Errors()[0].ends_with("\ntext 1192")) << dialogs.Errors()[0];
   EXPECT_EQ(w.Read_Values(), TPar_Gen{});
 
   dialogs.Clear();
@@ -204,6 +207,19 @@ TEST_F(TFParGen_Test, Unreadable_And_Unwritable_Files_Are_Reported) {
   w.Btn_OKClick();
   ASSERT_EQ(dialogs.Errors().size(), 1u);
   EXPECT_NE(dialogs.Errors()[0].find(App_State.File_ParGen), std::string::npos);
+  EXPECT_TRUE(dialogs.Errors()[0].starts_with("text 1191\n")) << dialogs.Errors()[0];
+  EXPECT_NE(w.result(), QDialog::Accepted);
+
+  // A parameter file the engineer made read-only survives OK, with a message.
+  dialogs.Clear();
+  App_State.File_ParGen = path;
+  Write_Text(path, File_Of(TPar_Gen{}));
+  chmod(path.c_str(), 0444);
+  w.FormShow();
+  w.Btn_OKClick();
+  ASSERT_EQ(dialogs.Errors().size(), 1u);
+  EXPECT_EQ(dialogs.Errors()[0], "text 1191\n" + path + ": Permission denied");
+  EXPECT_EQ(Read_Text(path), File_Of(TPar_Gen{}));
   EXPECT_NE(w.result(), QDialog::Accepted);
 }
 
