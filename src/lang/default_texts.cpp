@@ -222,6 +222,11 @@ constexpr std::pair<int, const char*> Defaults[] = {
     {1101, "Error in the Copy values!!! Copy a valid row before Paste it"},
     {1102, "Error!!! Copy a valid row before Paste it"},
     {1105, "File already exists. Do you want to overwrite?"},
+    // Frames of the messages around a reader's or writer's own error text.
+    {1190, "The settings could not be saved."},
+    {1191, "The file could not be saved."},
+    {1192, "The parameters are shown with their default values."},
+    {1193, "The device images were not made."},
 
     // Device update dialog, network form.
     {1202, "Update Device by Ethernet (UDP)"},
@@ -420,7 +425,6 @@ constexpr std::pair<int, const char*> Defaults[] = {
     // Communication parameter window: a parameter file it could not read.
     {5390, "The file %s could not be read when the window was opened; saving replaces it with "
            "the values shown."},
-    {5391, "The default values are shown."},
 };
 
 // A repeated or out-of-range index would silently overwrite or overrun a slot,

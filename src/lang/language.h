@@ -8,6 +8,13 @@ namespace zentar {
 
 inline constexpr int Text_Slots = 5400;
 
+// Texts of the messages the program composes around a reader's or writer's
+// own error text ("<path>: <reason>"), so that they follow the language.
+inline constexpr int Txt_Settings_Not_Saved = 1190; // Zentar.xml could not be written
+inline constexpr int Txt_File_Not_Saved = 1191;     // a window's OK could not write its file
+inline constexpr int Txt_Defaults_Shown = 1192;     // the parameter file could not be read
+inline constexpr int Txt_Images_Not_Made = 1193;    // the images could not be compiled or written
+
 // The English default of every slot; slots without a text hold a single blank.
 const std::vector<std::string>& Default_Texts();
 

@@ -6,6 +6,7 @@
 #include "common/safe_file.h"
 #include "ethercat/esi_writer.h"
 #include "image/image_compiler.h"
+#include "image/image_files.h"
 #include "lang/language.h"
 
 #include <QApplication>
@@ -294,7 +295,7 @@ void TFZentaroFirmWare::Open_Project() {
 bool TFZentaroFirmWare::Save_Setting() {
   std::string error;
   if (Save_Settings(App_State.App_Dir + "/Zentar.xml", App_State, error)) return true;
-  dialogs_.error(this, QStringLiteral("The settings could not be saved.\n") + Q(error));
+  dialogs_.error(this, QTxt(Txt_Settings_Not_Saved) + QLatin1Char('\n') + Q(error));
   return false;
 }
 
@@ -306,11 +307,14 @@ void TFZentaroFirmWare::Update_Device() {
   const TProject_Files files{App_State.File_ParGen, App_State.File_EtherCAT_Slave,
                              App_State.File_EtherCAT_Slave_Group, App_State.File_J1939_Rec_Frames,
                              App_State.File_J1939_Send_Frames};
+  // A pair left torn by a killed earlier write is put back first, also when
+  // this compilation is then refused.
+  Repair_Image_Files(App_State.Conf_Path);
   TImages images;
   std::string error;
   if (!Compile_Images(files, images, error) ||
       !Write_Image_Files(App_State.Conf_Path, images, error)) {
-    dialogs_.error(this, Q(error));
+    dialogs_.error(this, QTxt(Txt_Images_Not_Made) + QLatin1Char('\n') + Q(error));
     return;
   }
   // 3: the update dialog over the network.

@@ -2,6 +2,7 @@
 
 #include "app/app_state.h"
 #include "common/grid_rows.h"
+#include "lang/language.h"
 
 #include <QFrame>
 #include <QLabel>
@@ -256,7 +257,7 @@ void TTable_Editor::Btn_OKClick() {
   if (!Confirm_Save()) return;
   std::string error;
   if (!Save_Tables(error)) {
-    dialogs_.error(this, Q(error));
+    dialogs_.error(this, QTxt(Txt_File_Not_Saved) + QLatin1Char('\n') + Q(error));
     return;
   }
   // The file now holds what the window shows.

@@ -2,6 +2,7 @@
 
 #include "app/app_state.h"
 #include "common/ui/table_editor.h"
+#include "lang/language.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -505,7 +506,7 @@ void TFParGen::Btn_OKClick() {
     return;
   std::string error;
   if (!Save_Par_Gen(App_State.File_ParGen, XML1, Read_Values(), error)) {
-    dialogs_.error(this, Q(error));
+    dialogs_.error(this, QTxt(Txt_File_Not_Saved) + QLatin1Char('\n') + Q(error));
     return;
   }
   accept();

@@ -18,9 +18,8 @@ class QLineEdit;
 
 namespace zentar {
 
-// The window's own messages about a parameter file it could not read.
-inline constexpr int Txt_Replace_Unread_Values = 5390; // asked on OK
-inline constexpr int Txt_Defaults_Shown = 5391;        // after the reader's error
+// Asked on OK before a parameter file that could not be read is replaced.
+inline constexpr int Txt_Replace_Unread_Values = 5390;
 
 class TFParGen : public TZentar_Dialog {
   Q_OBJECT

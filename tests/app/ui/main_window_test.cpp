@@ -201,6 +201,22 @@ TEST_F(Main_Window_Test, UpdateDeviceWritesTheImagesOrShowsWhyNot) {
   w.Btn_CreateBin->click();
   ASSERT_EQ(dialogs.Errors().size(), 1u);
   EXPECT_NE(dialogs.Errors()[0].find("J1939_Rec_Frames.xml"), std::string::npos);
+  EXPECT_EQ(dialogs.Errors()[0].rfind("The device images were not made.\n", 0), 0u)
+      << dialogs.Errors()[0];
   EXPECT_EQ(Read_Text(project + "/bin/bank1.bin"), bank1);
   w.close();
+}
+
+// A settings file the engineer made read-only is kept; the message comes from
+// the text table, so it follows the language.
+TEST_F(Main_Window_Test, ReadOnlySettingsFileIsKeptWithAMessage) {
+  Write_Text(app / "Zentar.xml", "<Conf_Settings/>");
+  chmod((app / "Zentar.xml").c_str(), 0444);
+  TFZentaroFirmWare w(dialogs, app.Path());
+  App_State.Texts[1190] = "Impostazioni non salvate.";
+  w.close();
+  ASSERT_EQ(dialogs.Errors().size(), 1u);
+  EXPECT_EQ(dialogs.Errors()[0],
+            "Impostazioni non salvate.\n" + (app / "Zentar.xml") + ": Permission denied");
+  EXPECT_EQ(Read_Text(app / "Zentar.xml"), "<Conf_Settings/>");
 }

@@ -26,6 +26,7 @@
 #include <cstdio>
 #include <functional>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 using namespace zentar;
 using zentar::test::Read_Text;
@@ -419,6 +420,22 @@ TEST_F(Table_Editor_Test, A_Failed_Save_Is_Reported_And_The_Window_Stays_Open) {
   EXPECT_TRUE(w.isVisible());
   w.Btn_Cancel->click();
   EXPECT_EQ(w.result(), QDialog::Rejected);
+}
+
+// A table file the engineer made read-only survives OK: the message, in the
+// current language, names the file and the reason, and the window stays open.
+TEST_F(Table_Editor_Test, A_Write_Protected_File_Survives_Ok) {
+  Write_Text(path, "<Test/>");
+  chmod(path.c_str(), 0444);
+  App_State.Texts[1191] = "Il file non è stato salvato.";
+  TTest_Editor w(dialogs, path, 1);
+  w.FormShow();
+  w.show();
+  w.Btn_OKClick();
+  ASSERT_EQ(dialogs.Errors().size(), 1u);
+  EXPECT_EQ(dialogs.Errors()[0], "Il file non è stato salvato.\n" + path + ": Permission denied");
+  EXPECT_EQ(Read_Text(path), "<Test/>");
+  EXPECT_TRUE(w.isVisible());
 }
 
 TEST_F(Table_Editor_Test, Clicks_Keys_And_Header_Double_Clicks) {

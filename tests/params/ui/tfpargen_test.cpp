@@ -3,6 +3,7 @@
 #include "../par_gen_print.h"
 #include "app/app_state.h"
 #include "common/xml_file.h"
+#include "lang/language.h"
 #include "params/ui/TFParGen.h"
 #include "support/scripted_dialogs.h"
 #include "support/temp_dir.h"
@@ -15,6 +16,7 @@
 #include <QLineEdit>
 #include <QScrollBar>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 namespace zentar {
 namespace {
@@ -227,6 +229,19 @@ TEST_F(TFParGen_Test, Unwritable_File_Is_Reported) {
   w.Btn_OKClick();
   ASSERT_EQ(dialogs.Errors().size(), 1u);
   EXPECT_NE(dialogs.Errors()[0].find(App_State.File_ParGen), std::string::npos);
+  EXPECT_TRUE(dialogs.Errors()[0].starts_with("text 1191\n")) << dialogs.Errors()[0];
+  EXPECT_NE(w.result(), QDialog::Accepted);
+
+  // A parameter file the engineer made read-only survives OK, with a message.
+  dialogs.Clear();
+  App_State.File_ParGen = path;
+  Write_Text(path, File_Of(TPar_Gen{}));
+  chmod(path.c_str(), 0444);
+  w.FormShow();
+  w.Btn_OKClick();
+  ASSERT_EQ(dialogs.Errors().size(), 1u);
+  EXPECT_EQ(dialogs.Errors()[0], "text 1191\n" + path + ": Permission denied");
+  EXPECT_EQ(Read_Text(path), File_Of(TPar_Gen{}));
   EXPECT_NE(w.result(), QDialog::Accepted);
 }
 
