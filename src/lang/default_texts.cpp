@@ -422,6 +422,12 @@ constexpr std::pair<int, const char*> Defaults[] = {
     {5375, "The table is shown empty."},
     {5376, "A cell holds one line of text. Paste several lines or columns into the grid, not "
            "into a cell being edited."},
+    {5377, "The pasted text holds %d rows, but the table has only %d rows from row %d on. "
+           "Nothing was pasted."},
+    {5378, "Cells that could not take the pasted text and kept their values: %d. The first is "
+           "in row %d, column \"%s\"."},
+    {5379, "Cells that could not take the pasted text and kept their values: %d. The first lies "
+           "beyond the last column, in row %d."},
     // Communication parameter window: a parameter file it could not read.
     {5390, "The file %s could not be read when the window was opened; saving replaces it with "
            "the values shown."},

@@ -19,6 +19,7 @@
 #include <QValidator>
 #include <algorithm>
 #include <cmath>
+#include <optional>
 
 namespace zentar {
 
@@ -199,6 +200,16 @@ bool TGrid_Delegate::editorEvent(QEvent* event, QAbstractItemModel* model,
 }
 
 bool TGrid_Delegate::eventFilter(QObject* object, QEvent* event) {
+  if (event->type() == QEvent::KeyPress) {
+    // A closed drop-down opens on the arrow keys instead of changing (and
+    // committing) its choice: the list is browsed, Enter takes the item.
+    auto* combo = qobject_cast<QComboBox*>(object);
+    const int key = static_cast<QKeyEvent*>(event)->key();
+    if (combo && (key == Qt::Key_Up || key == Qt::Key_Down)) {
+      combo->showPopup();
+      return true;
+    }
+  }
   if (event->type() == QEvent::KeyPress && App_State.Enable_Jump_Field_Tables &&
       Is_Enter(static_cast<QKeyEvent*>(event))) {
     if (auto* editor = qobject_cast<QWidget*>(object)) {
@@ -376,7 +387,151 @@ void TGrid_View::Fit_Column(int col) {
   setColumnWidth(col - 1, width + (showGrid() ? 1 : 0));
 }
 
+bool TGrid_View::Current_Is_Drop_Down() const {
+  const QModelIndex i = currentIndex();
+  if (!i.isValid()) return false;
+  const int col = TGrid_Model::Grid_Col(i), row = TGrid_Model::Grid_Row(i);
+  return grid_.Column(col).kind == TColumn_Kind::Drop_Down && grid_.Editable(col, row);
+}
+
+bool TGrid_View::event(QEvent* event) {
+  // Alt+Down in a drop-down cell opens its list, before any shortcut of the window.
+  if (event->type() == QEvent::ShortcutOverride) {
+    const auto* key = static_cast<QKeyEvent*>(event);
+    if (key->key() == Qt::Key_Down && key->modifiers() == Qt::AltModifier &&
+        Current_Is_Drop_Down()) {
+      event->accept();
+      return true;
+    }
+  }
+  return QTableView::event(event);
+}
+
+void TGrid_View::Commit_Editor() {
+  if (state() != EditingState) return;
+  if (QWidget* editor = indexWidget(currentIndex())) {
+    commitData(editor);
+    closeEditor(editor, QAbstractItemDelegate::NoHint);
+  }
+}
+
+std::vector<int> TGrid_View::Visible_Columns() const {
+  std::vector<int> cols;
+  for (int c = 1; c < grid_.Col_Count(); ++c)
+    if (!isColumnHidden(c - 1)) cols.push_back(c);
+  return cols;
+}
+
+bool TGrid_View::Selected_Range(int& first_row, int& last_row, std::vector<int>& columns) const {
+  QModelIndexList indexes = selectionModel()->selectedIndexes();
+  if (indexes.isEmpty() && currentIndex().isValid()) indexes.push_back(currentIndex());
+  if (indexes.isEmpty()) return false;
+  int first_col = grid_.Col_Count(), last_col = 0;
+  first_row = grid_.Row_Count();
+  last_row = 0;
+  for (const QModelIndex& i : indexes) {
+    first_row = std::min(first_row, TGrid_Model::Grid_Row(i));
+    last_row = std::max(last_row, TGrid_Model::Grid_Row(i));
+    first_col = std::min(first_col, TGrid_Model::Grid_Col(i));
+    last_col = std::max(last_col, TGrid_Model::Grid_Col(i));
+  }
+  columns.clear();
+  for (const int c : Visible_Columns())
+    if (c >= first_col && c <= last_col) columns.push_back(c);
+  return !columns.empty();
+}
+
+void TGrid_View::Select_Range(int first_row, int last_row, int first_col, int last_col) {
+  if (first_row < 1 || last_row > grid_.Last_Row() || first_col < 1 ||
+      last_col >= grid_.Col_Count())
+    return;
+  selectionModel()->select(
+      QItemSelection(model_->Index_Of(first_col, first_row), model_->Index_Of(last_col, last_row)),
+      QItemSelectionModel::ClearAndSelect);
+}
+
+void TGrid_View::Open_Drop_Down() {
+  if (!Current_Is_Drop_Down()) return;
+  if (state() != EditingState) edit(currentIndex());
+  if (auto* combo = qobject_cast<QComboBox*>(indexWidget(currentIndex()))) {
+    combo->setFocus();
+    combo->showPopup();
+  }
+}
+
+void TGrid_View::Pick_Item(const QString& letter) {
+  const QModelIndex i = currentIndex();
+  const TTable_Column& column = grid_.Column(TGrid_Model::Grid_Col(i));
+  const QString shown = i.data(Qt::EditRole).toString();
+  const int count = static_cast<int>(column.items.size());
+  int start = 0;
+  for (int k = 0; k < count; ++k)
+    if (QString::fromStdString(column.items[static_cast<size_t>(k)]) == shown) {
+      if (shown.startsWith(letter, Qt::CaseInsensitive)) start = k + 1;
+      break;
+    }
+  for (int n = 0; n < count; ++n) {
+    const QString item =
+        QString::fromStdString(column.items[static_cast<size_t>((start + n) % count)]);
+    if (item.startsWith(letter, Qt::CaseInsensitive)) {
+      model_->setData(i, item, Qt::EditRole);
+      return;
+    }
+  }
+}
+
+bool TGrid_View::Leave_By_Tab(QKeyEvent* event) {
+  const bool tab = event->key() == Qt::Key_Tab, backtab = event->key() == Qt::Key_Backtab;
+  if (!tab && !backtab) return false;
+  const std::vector<int> cols = Visible_Columns();
+  bool leave = (event->modifiers() & Qt::ControlModifier) != 0;
+  if (!leave && !cols.empty()) {
+    const int col = grid_.current_col, row = grid_.current_row;
+    leave =
+        tab ? (col == cols.back() && row == grid_.Last_Row()) : (col == cols.front() && row == 1);
+  }
+  if (!leave) return false;
+  // Past the grid to the next (previous) control, as any other control does.
+  QWidget::focusNextPrevChild(tab && !(event->modifiers() & Qt::ShiftModifier));
+  event->accept();
+  return true;
+}
+
 void TGrid_View::keyPressEvent(QKeyEvent* event) {
+  const Qt::KeyboardModifiers mods = event->modifiers() & ~Qt::KeypadModifier;
+  const int pressed = event->key();
+  if (on_command) {
+    const bool ctrl = mods == Qt::ControlModifier, shift = mods == Qt::ShiftModifier;
+    std::optional<TGrid_Command> command;
+    if (ctrl && pressed == Qt::Key_C)
+      command = TGrid_Command::Copy;
+    else if ((ctrl && pressed == Qt::Key_X) || (shift && pressed == Qt::Key_Delete))
+      command = TGrid_Command::Cut;
+    else if ((ctrl && pressed == Qt::Key_V) || (shift && pressed == Qt::Key_Insert))
+      command = TGrid_Command::Paste;
+    else if (mods == Qt::NoModifier && pressed == Qt::Key_Delete)
+      command = TGrid_Command::Clear;
+    if (command) {
+      on_command(*command);
+      event->accept();
+      return;
+    }
+  }
+  if (Leave_By_Tab(event)) return;
+  if (Current_Is_Drop_Down()) {
+    if ((pressed == Qt::Key_F2 && mods == Qt::NoModifier) ||
+        (pressed == Qt::Key_Down && mods == Qt::AltModifier)) {
+      Open_Drop_Down();
+      event->accept();
+      return;
+    }
+    const QString text = event->text();
+    if (mods <= Qt::ShiftModifier && text.size() == 1 && text[0].isLetterOrNumber()) {
+      Pick_Item(text);
+      event->accept();
+      return;
+    }
+  }
   if (on_key) {
     int key = Is_Enter(event) ? Key_Enter : event->key();
     const int before_col = grid_.current_col, before_row = grid_.current_row;

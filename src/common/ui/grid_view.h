@@ -12,6 +12,7 @@
 #include <QStyledItemDelegate>
 #include <QTableView>
 #include <functional>
+#include <vector>
 
 namespace zentar {
 
@@ -64,6 +65,10 @@ private:
   TGrid_Model& model_;
 };
 
+// Range commands of the grid's keys: Ctrl+C, Ctrl+X (Shift+Delete),
+// Ctrl+V (Shift+Insert), Delete.
+enum class TGrid_Command { Copy, Cut, Paste, Clear };
+
 class TGrid_View : public QTableView {
   Q_OBJECT
 public:
@@ -92,17 +97,37 @@ public:
   std::function<void(int& key)> on_key;
   // Tab-separated text of several cells to paste at the current cell.
   std::function<void(const QString& text)> on_paste_text;
+  std::function<void(TGrid_Command command)> on_command;
+
+  // Takes over the text of an open cell editor and closes it.
+  void Commit_Editor();
+  // Data columns shown, in order.
+  std::vector<int> Visible_Columns() const;
+  // Rows and shown columns of the selection's bounding rectangle (the current
+  // cell when nothing is selected); false when there is none.
+  bool Selected_Range(int& first_row, int& last_row, std::vector<int>& columns) const;
+  // Selects the rectangle of the given rows and columns.
+  void Select_Range(int first_row, int last_row, int first_col, int last_col);
+  // Opens the drop-down list of the current cell.
+  void Open_Drop_Down();
 
   // The fixed top-left cell, drawn with the header text of column 0.
   QAbstractButton* Corner() const { return corner_; }
 
 protected:
+  bool event(QEvent* event) override;
   void keyPressEvent(QKeyEvent* event) override;
   bool eventFilter(QObject* object, QEvent* event) override;
   void currentChanged(const QModelIndex& current, const QModelIndex& previous) override;
 
 private:
   void Enter_In_Editor();
+  bool Current_Is_Drop_Down() const;
+  // Picks the first item starting with `letter` (the next one when the cell
+  // already starts with it), as a list box does.
+  void Pick_Item(const QString& letter);
+  // Tab at the last cell, Shift+Tab at the first, Ctrl+Tab anywhere.
+  bool Leave_By_Tab(QKeyEvent* event);
   // Header clicks select columns and keep the current row.
   void Header_Pressed(int section);
   void Header_Entered(int section);

@@ -4,11 +4,15 @@
 #include "common/grid_rows.h"
 #include "lang/language.h"
 
+#include <QClipboard>
 #include <QFrame>
+#include <QGuiApplication>
 #include <QLabel>
+#include <QShortcut>
 #include <QStyle>
 #include <QTabWidget>
 #include <QVBoxLayout>
+#include <algorithm>
 
 namespace zentar {
 
@@ -66,7 +70,59 @@ void TTable_Editor::Declare_Editor(const TEditor_Texts& texts, int client_width,
   connect(Btn_PasteRow, &QPushButton::clicked, this, &TTable_Editor::Btn_PasteRowClick);
   Btn_OK->setDefault(false);
   Btn_OK->setAutoDefault(false);
+  // Keys of the buttons, the same in every language. Escape is the window's
+  // own Cancel (an open cell editor takes it first).
+  Add_Shortcut(Btn_OK,
+               {QKeySequence(Qt::CTRL | Qt::Key_Return), QKeySequence(Qt::CTRL | Qt::Key_Enter)});
+  Add_Shortcut(Btn_Cancel, {QKeySequence(Qt::Key_Escape)});
+  Add_Shortcut(Btn_DelRow, {QKeySequence(Qt::CTRL | Qt::Key_Delete)});
+  Add_Shortcut(Btn_InsRow, {QKeySequence(Qt::CTRL | Qt::Key_Insert)});
+  Add_Shortcut(Btn_CopyRow, {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_C)});
+  Add_Shortcut(Btn_PasteRow, {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_V)});
+  const auto window_key = [this](QKeySequence key, void (TTable_Editor::*action)()) {
+    auto* shortcut = new QShortcut(key, this);
+    shortcut->setContext(Qt::WindowShortcut);
+    connect(shortcut, &QShortcut::activated, this, action);
+  };
+  window_key(QKeySequence(Qt::CTRL | Qt::Key_Z), &TTable_Editor::Undo);
+  window_key(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z), &TTable_Editor::Redo);
+  window_key(QKeySequence(Qt::CTRL | Qt::Key_Y), &TTable_Editor::Redo);
   Set_Client_Size(client_width, client_height, true);
+}
+
+void TTable_Editor::Add_Shortcut(TLb_Button* button, const QList<QKeySequence>& keys) {
+  shortcuts_.push_back({button, keys});
+  for (const QKeySequence& key : keys) {
+    if (key == QKeySequence(Qt::Key_Escape)) continue; // the dialog's own
+    auto* shortcut = new QShortcut(key, this);
+    shortcut->setContext(Qt::WindowShortcut);
+    connect(shortcut, &QShortcut::activated, button, [this, button] {
+      if (!button->isEnabled() || !button->isVisible()) return;
+      // What is being typed in a cell counts, as it would after a click.
+      for (const auto& g : grids_)
+        g->view->Commit_Editor();
+      button->click();
+    });
+  }
+  Update_Hints();
+}
+
+void TTable_Editor::Update_Hints() {
+  for (size_t i = 0; i < buttons_.size(); ++i) {
+    TLb_Button* b = buttons_[i];
+    QString hint = i < 6 && texts_.button_hints[i] != 0 ? QTxt(texts_.button_hints[i]) : QString();
+    const auto keys = std::find_if(shortcuts_.begin(), shortcuts_.end(),
+                                   [b](const auto& s) { return s.first == b; });
+    if (keys == shortcuts_.end()) {
+      if (i < 6) b->setToolTip(hint);
+      continue;
+    }
+    QStringList names;
+    for (const QKeySequence& key : keys->second)
+      names.push_back(key.toString(QKeySequence::NativeText));
+    const QString shown = names.join(QStringLiteral(", "));
+    b->setToolTip(hint.isEmpty() ? shown : hint + QStringLiteral(" (") + shown + QLatin1Char(')'));
+  }
 }
 
 TLb_Button* TTable_Editor::Add_Button(const char* name, const QString& caption, int glyph) {
@@ -77,7 +133,19 @@ TLb_Button* TTable_Editor::Add_Button(const char* name, const QString& caption, 
   b->setGeometry(Button_Left + Button_Pitch * static_cast<int>(buttons_.size()), Button_Top,
                  Button_Width, Button_Height);
   buttons_.push_back(b);
+  Order_Focus();
   return b;
+}
+
+void TTable_Editor::Order_Focus() {
+  // The page control, the grids, then the buttons in their row.
+  std::vector<QWidget*> chain;
+  if (PageControl1) chain.push_back(PageControl1);
+  for (const auto& g : grids_)
+    chain.push_back(g->view);
+  chain.insert(chain.end(), buttons_.begin(), buttons_.end());
+  for (size_t i = 1; i < chain.size(); ++i)
+    QWidget::setTabOrder(chain[i - 1], chain[i]);
 }
 
 TEditor_Grid* TTable_Editor::Add_Grid(TGrid grid, const char* name, const char* page_name) {
@@ -103,10 +171,12 @@ TEditor_Grid* TTable_Editor::Add_Grid(TGrid grid, const char* name, const char* 
   g->view->on_double_click = [this, g](int row, int col) { DblClickCell(*g, row, col); };
   g->view->on_key = [this, g](int& key) { KeyPress(*g, key); };
   g->view->on_paste_text = [this, g](const QString& text) { Paste_Text(*g, text); };
+  g->view->on_command = [this, g](TGrid_Command command) { Command(*g, command); };
   connect(&g->view->Model(), &TGrid_Model::Cell_Changed, this, [this, g](int col, int row) {
     Cell_Changed(*g, col, row);
     Refresh(*g);
   });
+  Order_Focus();
   return g;
 }
 
@@ -128,10 +198,9 @@ void TTable_Editor::Set_Lang() {
     L_SW_Desc->setText(QTxt(texts_.desc));
     L_SW_Desc->adjustSize();
   }
-  for (size_t i = 0; i < 6 && i < buttons_.size(); ++i) {
+  for (size_t i = 0; i < 6 && i < buttons_.size(); ++i)
     if (texts_.button_captions[i] != 0) buttons_[i]->setText(QTxt(texts_.button_captions[i]));
-    if (texts_.button_hints[i] != 0) buttons_[i]->setToolTip(QTxt(texts_.button_hints[i]));
-  }
+  Update_Hints();
   for (const auto& g : grids_) {
     TGrid& grid = g->grid;
     for (int c = 0; c < grid.Col_Count() && c < static_cast<int>(g->header_texts.size()); ++c)
@@ -225,12 +294,16 @@ void TTable_Editor::FormShow() {
     Refresh(*g);
     g->view->Set_Current(1, 1);
     g->view->scrollToTop();
+    g->history.Reset(g->grid); // undo goes back to the table as loaded, no further
   }
   for (const std::string& e : errors)
     Error_When_Shown(Q(e));
 }
 
-void TTable_Editor::Refresh(TEditor_Grid& g) { g.view->Model().Refresh(); }
+void TTable_Editor::Refresh(TEditor_Grid& g) {
+  g.view->Model().Refresh();
+  g.history.Commit(g.grid);
+}
 
 TEditor_Grid& TTable_Editor::Active_Grid() {
   if (PageControl1 && PageControl1->currentIndex() >= 0) {
@@ -253,6 +326,8 @@ bool TTable_Editor::Controllo_Dati() {
 }
 
 void TTable_Editor::Btn_OKClick() {
+  for (const auto& g : grids_)
+    g->view->Commit_Editor();
   if (!Controllo_Dati()) return;
   if (!Confirm_Save()) return;
   std::string error;
@@ -342,8 +417,85 @@ void TTable_Editor::KeyPress(TEditor_Grid& g, int& key) {
 }
 
 void TTable_Editor::Paste_Text(TEditor_Grid& g, const QString& text) {
-  (void)g, (void)text;
-  dialogs_.error(this, QTxt(Txt_Cell_One_Line));
+  g.view->Commit_Editor();
+  const std::vector<std::vector<std::string>> block = Split_Cells_Text(S(text));
+  if (block.empty()) return;
+  const std::vector<int> cols = g.view->Visible_Columns();
+  const auto at = std::find(cols.begin(), cols.end(), g.grid.current_col);
+  const int row = g.grid.current_row;
+  if (at == cols.end() || !Is_Data_Row(g.grid, row)) return;
+  const size_t first = static_cast<size_t>(at - cols.begin());
+  const TBlock_Paste r = zentar::Paste_Cells(g.grid, cols, first, row, block,
+                                             [&](int c, int rr) { Cell_Changed(g, c, rr); });
+  if (r.past_end) {
+    dialogs_.error(
+        this, Fill_Text(QTxt(Txt_Paste_Past_End),
+                        {QString::number(r.rows), QString::number(r.room), QString::number(row)}));
+    return;
+  }
+  Refresh(g);
+  size_t width = 0;
+  for (const auto& cells : block)
+    width = std::max(width, cells.size());
+  const int last_col = cols[std::min(first + std::max<size_t>(width, 1) - 1, cols.size() - 1)];
+  g.view->Select_Range(row, row + r.rows - 1, *at, last_col);
+  if (r.refused == 0) return;
+  if (r.first_refused_col > 0)
+    dialogs_.error(this,
+                   Fill_Text(QTxt(Txt_Paste_Refused),
+                             {QString::number(r.refused), QString::number(r.first_refused_row),
+                              Q(g.grid.Text(r.first_refused_col, 0))}));
+  else
+    dialogs_.error(this,
+                   Fill_Text(QTxt(Txt_Paste_Refused_Beyond),
+                             {QString::number(r.refused), QString::number(r.first_refused_row)}));
+}
+
+void TTable_Editor::Command(TEditor_Grid& g, TGrid_Command command) {
+  int first_row = 0, last_row = 0;
+  std::vector<int> cols;
+  switch (command) {
+  case TGrid_Command::Paste:
+    Paste_Text(g, QGuiApplication::clipboard()->text());
+    return;
+  case TGrid_Command::Copy:
+  case TGrid_Command::Cut:
+  case TGrid_Command::Clear:
+    break;
+  }
+  g.view->Commit_Editor();
+  if (!g.view->Selected_Range(first_row, last_row, cols)) return;
+  if (command != TGrid_Command::Clear)
+    QGuiApplication::clipboard()->setText(Q(zentar::Copy_Cells(g.grid, cols, first_row, last_row)));
+  if (command == TGrid_Command::Copy) return;
+  zentar::Clear_Cells(g.grid, cols, first_row, last_row,
+                      [&](int c, int r) { Cell_Changed(g, c, r); });
+  Refresh(g);
+}
+
+void TTable_Editor::Copy_Cells() { Command(Active_Grid(), TGrid_Command::Copy); }
+void TTable_Editor::Paste_Cells() { Command(Active_Grid(), TGrid_Command::Paste); }
+void TTable_Editor::Cut_Cells() { Command(Active_Grid(), TGrid_Command::Cut); }
+void TTable_Editor::Clear_Cells() { Command(Active_Grid(), TGrid_Command::Clear); }
+
+void TTable_Editor::Undo() {
+  TEditor_Grid& g = Active_Grid();
+  g.view->Commit_Editor();
+  Refresh(g); // what is not recorded yet becomes the step undone
+  int col = 0, row = 0;
+  if (!g.history.Undo(g.grid, col, row)) return;
+  Refresh(g);
+  g.view->Set_Current(std::max(col, 1), row);
+}
+
+void TTable_Editor::Redo() {
+  TEditor_Grid& g = Active_Grid();
+  g.view->Commit_Editor();
+  Refresh(g);
+  int col = 0, row = 0;
+  if (!g.history.Redo(g.grid, col, row)) return;
+  Refresh(g);
+  g.view->Set_Current(std::max(col, 1), row);
 }
 
 QString TTable_Editor::GridHint(const TEditor_Grid& g, int row, int col) const {

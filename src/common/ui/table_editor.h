@@ -11,10 +11,13 @@
 // overrides Check_Tables for its validation and, where the file or the row
 // operations need more, the hooks below.
 #include "common/grid.h"
+#include "common/grid_edit.h"
 #include "common/table_file.h"
 #include "common/ui/grid_view.h"
 #include "common/ui/zentar_dialog.h"
 
+#include <QKeySequence>
+#include <QList>
 #include <QStringList>
 #include <array>
 #include <initializer_list>
@@ -34,6 +37,9 @@ inline constexpr int Txt_Save_Anyway = 5373;      // closes each of the three qu
 inline constexpr int Txt_Load_Surplus = 5374;     // reported at load
 inline constexpr int Txt_Load_Shown_Empty = 5375; // after the reader's error
 inline constexpr int Txt_Cell_One_Line = 5376;    // several lines pasted into a cell editor
+inline constexpr int Txt_Paste_Past_End = 5377;   // a paste with more rows than the grid has left
+inline constexpr int Txt_Paste_Refused = 5378;    // cells that kept their text in a paste
+inline constexpr int Txt_Paste_Refused_Beyond = 5379; // the same, the first beyond the last column
 
 // `text` with its "%d" and "%s" marks replaced by `args`, in order.
 QString Fill_Text(QString text, std::initializer_list<QString> args);
@@ -62,6 +68,7 @@ struct TEditor_Grid {
   std::vector<int> hint_texts;    // per grid column from column 1; 0 no hint
   bool check_cells = false;       // string grid with own check boxes: the _Check routines
   bool first_column_flag = false; // a new or cleared row gets column 1 set
+  TGrid_History history;          // the changes since the window was shown
 };
 
 enum class TRow_Op { Delete, Insert, Copy, Paste };
@@ -96,8 +103,22 @@ public:
   void Grid_Header_DblClick(TEditor_Grid& g, int row, int col);
   void KeyPress(TEditor_Grid& g, int& key);
   QString GridHint(const TEditor_Grid& g, int row, int col) const;
-  // Text of several lines or columns pasted at the grid's current cell.
+  // Tab-separated text pasted at the grid's current cell, row by row and
+  // cell by cell, each cell as if typed; one undo step. Cells that cannot take
+  // their text keep theirs and are reported in one message; a text with more
+  // rows than the grid has from the current row on is refused whole.
   void Paste_Text(TEditor_Grid& g, const QString& text);
+  // The range commands of the grid of the page shown: the selected cells to
+  // the system clipboard as tab-separated text; the clipboard's text pasted;
+  // copy then clear; clear the cells the user may change.
+  void Copy_Cells();
+  void Paste_Cells();
+  void Cut_Cells();
+  void Clear_Cells();
+  // Undo and redo of the changes of the grid of the page shown, since the
+  // window was shown.
+  void Undo();
+  void Redo();
 
   // Runs the editor's checks; on failure one error box with the first failing check.
   bool Controllo_Dati();
@@ -116,6 +137,8 @@ protected:
   TEditor_Grid* Add_Grid(TGrid grid, const char* name, const char* page_name = nullptr);
   // A further button, continuing the row at the same pitch.
   TLb_Button* Add_Button(const char* name, const QString& caption, int glyph);
+  // Keys that press the button, whatever its caption; shown in its hint.
+  void Add_Shortcut(TLb_Button* button, const QList<QKeySequence>& keys);
   // File and path (a field of App_State, read at every load and save) of the
   // default load and save.
   void Set_Table_File(const TTable_File& file, const std::string& path);
@@ -145,13 +168,20 @@ protected:
   virtual void Cell_Changed(TEditor_Grid& g, int col, int row) { (void)g, (void)col, (void)row; }
 
   void Layout_Client(const QRect& area) override;
+  // Shows the grid's cells again and records what changed since the last
+  // call as one undo step: every change of a grid ends with it.
   void Refresh(TEditor_Grid& g);
 
   TEditor_Texts texts_;
 
 private:
+  void Command(TEditor_Grid& g, TGrid_Command command);
+  void Update_Hints();
+  void Order_Focus();
+
   std::vector<std::unique_ptr<TEditor_Grid>> grids_;
   std::vector<TLb_Button*> buttons_;
+  std::vector<std::pair<TLb_Button*, QList<QKeySequence>>> shortcuts_;
   const TTable_File* table_file_ = nullptr;
   const std::string* table_path_ = nullptr;
   // What the last load found in the file this window saves.

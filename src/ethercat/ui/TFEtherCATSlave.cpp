@@ -18,6 +18,11 @@ TFEtherCATSlave::TFEtherCATSlave(TDialog_Service& dialogs, QWidget* parent)
   Btn_MoveDown = Add_Button("Btn_MoveDown", QStringLiteral("Move Down"), QStyle::SP_ArrowDown);
   connect(Btn_MoveUp, &QPushButton::clicked, this, [this] { Btn_MoveClick(true); });
   connect(Btn_MoveDown, &QPushButton::clicked, this, [this] { Btn_MoveClick(false); });
+  // Alt+Down in a Type cell opens its list; Ctrl+Shift with the arrows moves the row anywhere.
+  Add_Shortcut(Btn_MoveUp, {QKeySequence(Qt::ALT | Qt::Key_Up),
+                            QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Up)});
+  Add_Shortcut(Btn_MoveDown, {QKeySequence(Qt::ALT | Qt::Key_Down),
+                              QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Down)});
   Init_Table();
   Set_Table_File(Var_File(), App_State.File_EtherCAT_Slave);
   Set_Lang();

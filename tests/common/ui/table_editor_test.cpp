@@ -47,7 +47,8 @@ TGrid Test_Grid(int data_cols = 4) {
   if (data_cols >= 2) cols[2].header = "Name";
   if (data_cols >= 3) {
     cols[3].kind = TColumn_Kind::Drop_Down;
-    cols[3].items = {"Alpha", "Beta"};
+    cols[3].header = "Kind";
+    cols[3].items = {"Alpha", "Beta", "Bravo"};
   }
   if (data_cols >= 4) cols[4].hidden = true;
   return TGrid(Rows + 1, cols);
@@ -195,7 +196,13 @@ TEST_F(Table_Editor_Test, Layout_Texts_And_Hints) {
     EXPECT_EQ(b->parentWidget(), w.P_Button);
     x += 118;
   }
-  EXPECT_EQ(w.Btn_DelRow->toolTip().toStdString(), "Delete the selected Row in the table");
+  // Hints name the keys of the buttons, which do not depend on the captions.
+  EXPECT_EQ(w.Btn_DelRow->toolTip().toStdString(),
+            "Delete the selected Row in the table (Ctrl+Del)");
+  EXPECT_EQ(w.Btn_OK->toolTip().toStdString(),
+            "Confirm and save the EtherCAT Slave Group List (Ctrl+Return, Ctrl+Enter)");
+  EXPECT_EQ(w.Btn_Cancel->toolTip().toStdString(),
+            "Exit without save the EtherCAT Slave Group List (Esc)");
   ASSERT_NE(w.PageControl1, nullptr);
   EXPECT_EQ(w.PageControl1->tabText(1).toStdString(), "Master To Slave");
   w.show();
@@ -523,7 +530,7 @@ TEST_F(Table_Editor_Test, Check_Box_And_Drop_Down_Editing) {
   auto* combo = v->viewport()->findChild<QComboBox*>();
   ASSERT_NE(combo, nullptr);
   EXPECT_FALSE(combo->isEditable());
-  ASSERT_EQ(combo->count(), 2);
+  ASSERT_EQ(combo->count(), 3);
   combo->setCurrentIndex(1);
   emit combo->activated(1);
   EXPECT_EQ(g.grid.Text(3, 1), "Beta");
@@ -675,8 +682,12 @@ TEST_F(Table_Editor_Test, Cells_Hold_One_Line_And_Show_Control_Characters) {
   QTest::keyClick(editor, Qt::Key_V, Qt::ControlModifier);
   QApplication::processEvents();
   EXPECT_TRUE(!closing || !closing->isVisible());
-  EXPECT_NE(g.grid.Text(2, 3), "p\tq");
-  EXPECT_FALSE(Has_Control_Chars(g.grid.Text(2, 3)));
+  EXPECT_EQ(g.grid.Text(2, 3), "p"); // cell by cell into the grid
+  EXPECT_EQ(g.grid.Text(2, 4), "r");
+  EXPECT_EQ(g.grid.Text(3, 3), ""); // the drop-down has no item "q"
+  EXPECT_EQ(dialogs.Errors(),
+            std::vector<std::string>{"Cells that could not take the pasted text and kept their "
+                                     "values: 2. The first is in row 3, column \"Kind\"."});
 }
 
 // Header clicks and double clicks select, fit, but never move the current row.
@@ -720,6 +731,209 @@ TEST_F(Table_Editor_Test, Check_Box_Toggles_Only_On_The_Box_Or_Space) {
   EXPECT_EQ(g.grid.Text(1, 2), "Y");
   QTest::keyClick(v, Qt::Key_Space);
   EXPECT_EQ(g.grid.Text(1, 2), "N");
+}
+
+// ------------------------------------------------- grid editing (clipboard, undo, keys)
+
+QString Clip() { return QGuiApplication::clipboard()->text(); }
+
+void Show_Active(QWidget& w) {
+  w.show();
+  w.activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+}
+
+// A block copied in one editor with Ctrl+C lands in another with Ctrl+V;
+// Ctrl+Z takes the whole paste back, Ctrl+Shift+Z and Ctrl+Y bring it again.
+TEST_F(Table_Editor_Test, Clipboard_Block_Between_Editors_And_Undo) {
+  TTest_Editor a(dialogs, path, 1), b(dialogs, dir / "other.xml", 1);
+  a.FormShow();
+  b.FormShow();
+  TEditor_Grid& ga = a.Grid_At(0);
+  Fill(ga.grid, 4);
+  ga.grid.Set_Text(1, 2, "N");
+  ga.view->Model().Refresh();
+  Show_Active(a);
+  ga.view->setFocus();
+  ga.view->Select_Range(2, 4, 1, 3);
+  QTest::keyClick(ga.view, Qt::Key_C, Qt::ControlModifier);
+  EXPECT_EQ(Clip(), "N\tn2\tBeta\nY\tn3\tBeta\nY\tn4\tBeta\n");
+
+  TEditor_Grid& gb = b.Grid_At(0);
+  const std::vector<TCell> empty = gb.grid.Cells();
+  Show_Active(b);
+  gb.view->setFocus();
+  gb.view->Set_Current(1, 3);
+  QTest::keyClick(gb.view, Qt::Key_V, Qt::ControlModifier);
+  EXPECT_EQ(gb.grid.Text(2, 3), "n2");
+  EXPECT_EQ(gb.grid.Text(3, 5), "Beta");
+  EXPECT_EQ(gb.grid.Text(1, 4), "Y");
+  EXPECT_EQ(b.changed_cells.size(), 9u); // each cell recomputed as after an edit
+  const std::vector<TCell> pasted = gb.grid.Cells();
+  QTest::keyClick(gb.view, Qt::Key_Z, Qt::ControlModifier);
+  EXPECT_TRUE(gb.grid.Cells() == empty);
+  EXPECT_EQ(gb.view->Model().data(gb.view->Model().Index_Of(2, 3)).toString(), "");
+  QTest::keyClick(gb.view, Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
+  EXPECT_TRUE(gb.grid.Cells() == pasted);
+  QTest::keyClick(gb.view, Qt::Key_Z, Qt::ControlModifier);
+  QTest::keyClick(gb.view, Qt::Key_Y, Qt::ControlModifier);
+  EXPECT_TRUE(gb.grid.Cells() == pasted);
+
+  // Text put on the clipboard by another program, a line of it too long for
+  // the grid's columns and a cell the drop-down cannot take.
+  dialogs.Clear();
+  QGuiApplication::clipboard()->setText(QStringLiteral("Y\tx1\tbravo\tspare\r\nN\tx2\tGamma\r\n"));
+  gb.view->Set_Current(1, 1);
+  QTest::keyClick(gb.view, Qt::Key_V, Qt::ControlModifier);
+  EXPECT_EQ(gb.grid.Text(3, 1), "Bravo");
+  EXPECT_EQ(gb.grid.Text(2, 2), "x2");
+  EXPECT_EQ(gb.grid.Text(3, 2), "");
+  EXPECT_EQ(dialogs.Errors(), std::vector<std::string>{
+                                  "Cells that could not take the pasted text and kept their "
+                                  "values: 2. The first lies beyond the last column, in row 1."});
+
+  // Past the last row: refused whole.
+  dialogs.Clear();
+  const std::vector<TCell> before = gb.grid.Cells();
+  QGuiApplication::clipboard()->setText(QStringLiteral("a\nb\nc\n"));
+  gb.view->Set_Current(2, Rows - 1);
+  QTest::keyClick(gb.view, Qt::Key_V, Qt::ControlModifier);
+  EXPECT_TRUE(gb.grid.Cells() == before);
+  EXPECT_EQ(dialogs.Errors(),
+            std::vector<std::string>{"The pasted text holds 3 rows, but the table has only 2 rows "
+                                     "from row 5 on. Nothing was pasted."});
+}
+
+// Delete clears the cells the user may change, Ctrl+X copies then clears;
+// every row operation is one undo step; OK saves what is shown.
+TEST_F(Table_Editor_Test, Clear_Cut_And_Undo_Of_Every_Change) {
+  Write_Text(path, "<Test><row On=\"Y\" Name=\"a\" Kind=\"Alpha\" Extra=\"e\"/>"
+                   "<row On=\"N\" Name=\"b\" Kind=\"Beta\" Extra=\"\"/></Test>");
+  TTest_Editor w(dialogs, path, 1);
+  w.FormShow();
+  Show_Active(w);
+  TEditor_Grid& g = w.Grid_At(0);
+  TGrid_Model& m = g.view->Model();
+  std::vector<std::vector<TCell>> states{g.grid.Cells()};
+  const auto step = [&] { states.push_back(g.grid.Cells()); };
+  g.view->setFocus();
+
+  m.setData(m.Index_Of(2, 3), "typed"); // a cell edit
+  step();
+  m.setData(m.Index_Of(1, 3), Qt::Checked, Qt::CheckStateRole); // a check box
+  step();
+  m.setData(m.Index_Of(3, 3), "Beta"); // a drop-down choice
+  step();
+  g.view->Set_Current(2, 2);
+  QTest::keyClick(g.view, Qt::Key_Insert, Qt::ControlModifier); // Insert Row
+  EXPECT_EQ(g.grid.Text(2, 3), "b");
+  step();
+  dialogs.answers = {true};
+  QTest::keyClick(g.view, Qt::Key_Delete, Qt::ControlModifier); // Delete Row, asked
+  EXPECT_EQ(Kinds(dialogs),
+            std::vector<std::string>{"confirm:Are you sure to delete the Row number 2"});
+  step();
+  g.view->Set_Current(2, 1);
+  QTest::keyClick(g.view, Qt::Key_C, Qt::ControlModifier | Qt::ShiftModifier); // Copy Row
+  g.view->Set_Current(2, 4);
+  QTest::keyClick(g.view, Qt::Key_V, Qt::ControlModifier | Qt::ShiftModifier); // Paste Row
+  EXPECT_EQ(g.grid.Text(2, 4), "a");
+  step();
+  g.view->Select_Range(1, 2, 2, 3);
+  QTest::keyClick(g.view, Qt::Key_Delete);
+  EXPECT_EQ(g.grid.Text(2, 1), "");
+  EXPECT_EQ(g.grid.Text(3, 2), "");
+  EXPECT_EQ(g.grid.Text(1, 1), "Y"); // outside the selection
+  step();
+  g.view->Select_Range(3, 3, 2, 2);
+  QTest::keyClick(g.view, Qt::Key_X, Qt::ControlModifier);
+  EXPECT_EQ(Clip(), "typed\n");
+  EXPECT_EQ(g.grid.Text(2, 3), "");
+  step();
+
+  for (size_t i = states.size() - 1; i > 0; --i) {
+    QTest::keyClick(g.view, Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_TRUE(g.grid.Cells() == states[i - 1]) << "undo to state " << i - 1;
+  }
+  QTest::keyClick(g.view, Qt::Key_Z, Qt::ControlModifier); // nothing before the load
+  EXPECT_TRUE(g.grid.Cells() == states[0]);
+  QTest::keyClick(g.view, Qt::Key_Y, Qt::ControlModifier);
+  QTest::keyClick(g.view, Qt::Key_Return, Qt::ControlModifier); // OK
+  EXPECT_EQ(w.result(), QDialog::Accepted);
+  EXPECT_EQ(Read_Text(path), "<Test><row On=\"Y\" Name=\"a\" Kind=\"Alpha\" Extra=\"e\"/>"
+                             "<row On=\"N\" Name=\"b\" Kind=\"Beta\" Extra=\"\"/>"
+                             "<row On=\"\" Name=\"typed\" Kind=\"\" Extra=\"\"/></Test>"
+                             "<!--SW_VERSION = 1.001-->");
+}
+
+// Tab leaves the grid at its last cell, Shift+Tab at its first, Ctrl+Tab at
+// once; the buttons are then reached with Tab.
+TEST_F(Table_Editor_Test, Tab_Leaves_The_Grid) {
+  TTest_Editor w(dialogs, path, 1);
+  w.FormShow();
+  Show_Active(w);
+  QTableView* v = w.Grid_At(0).view;
+  TGrid& grid = w.Grid_At(0).grid;
+  v->setFocus();
+  w.Grid_At(0).view->Set_Current(2, 3);
+  QTest::keyClick(v, Qt::Key_Tab);
+  EXPECT_TRUE(v->hasFocus());
+  EXPECT_EQ(grid.current_col, 3);          // within the grid: the next cell
+  w.Grid_At(0).view->Set_Current(3, Rows); // the last shown cell (column 4 is hidden)
+  QTest::keyClick(v, Qt::Key_Tab);
+  EXPECT_TRUE(w.Btn_OK->hasFocus());
+  QTest::keyClick(w.Btn_OK, Qt::Key_Tab);
+  EXPECT_TRUE(w.Btn_Cancel->hasFocus());
+
+  v->setFocus();
+  w.Grid_At(0).view->Set_Current(1, 1);
+  QTest::keyClick(v, Qt::Key_Backtab, Qt::ShiftModifier);
+  EXPECT_FALSE(v->hasFocus());
+  v->setFocus();
+  w.Grid_At(0).view->Set_Current(2, 3);
+  QTest::keyClick(v, Qt::Key_Tab, Qt::ControlModifier);
+  EXPECT_TRUE(w.Btn_OK->hasFocus());
+  EXPECT_EQ(grid.current_row, 3);
+}
+
+// A drop-down cell: a letter picks the first item starting with it (the next
+// one when typed again); F2 or Alt+Down opens the list, the arrows browse it
+// and only Enter takes the item.
+TEST_F(Table_Editor_Test, Drop_Down_Cells_From_The_Keyboard) {
+  TTest_Editor w(dialogs, path, 1);
+  w.FormShow();
+  Show_Active(w);
+  TEditor_Grid& g = w.Grid_At(0);
+  QTableView* v = g.view;
+  v->setFocus();
+  g.view->Set_Current(3, 2);
+  QTest::keyClick(v, Qt::Key_B);
+  EXPECT_EQ(g.grid.Text(3, 2), "Beta");
+  QTest::keyClick(v, Qt::Key_B);
+  EXPECT_EQ(g.grid.Text(3, 2), "Bravo");
+  QTest::keyClick(v, Qt::Key_B);
+  EXPECT_EQ(g.grid.Text(3, 2), "Beta");
+  QTest::keyClick(v, Qt::Key_Q); // no such item: nothing
+  EXPECT_EQ(g.grid.Text(3, 2), "Beta");
+
+  for (const auto& [key, mods] :
+       {std::pair{Qt::Key_F2, Qt::KeyboardModifiers{}},
+        std::pair{Qt::Key_Down, Qt::KeyboardModifiers{Qt::AltModifier}}}) {
+    g.view->Set_Current(3, 4);
+    QTest::keyClick(v, key, mods);
+    auto* combo = qobject_cast<QComboBox*>(v->indexWidget(v->currentIndex()));
+    ASSERT_NE(combo, nullptr);
+    QWidget* list = combo->view();
+    ASSERT_TRUE(list->isVisible());
+    QTest::keyClick(list, Qt::Key_Down);
+    QTest::keyClick(list, Qt::Key_Down);
+    EXPECT_EQ(g.grid.Text(3, 4), ""); // browsing only
+    QTest::keyClick(list, Qt::Key_Return);
+    QApplication::processEvents();
+    EXPECT_EQ(g.grid.Text(3, 4), "Bravo"); // the list starts at its first item
+    g.grid.Set_Text(3, 4, "");
+    g.view->Model().Refresh();
+  }
 }
 
 } // namespace

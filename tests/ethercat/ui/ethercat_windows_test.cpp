@@ -64,7 +64,9 @@ TEST_F(EtherCAT_Window_Test, Variable_Window_Layout_And_Texts) {
   EXPECT_EQ(w.Btn_MoveUp->geometry(), QRect(724, 6, 110, 28));
   EXPECT_EQ(w.Btn_MoveDown->geometry(), QRect(842, 6, 110, 28));
   EXPECT_EQ(w.Btn_MoveDown->text().toStdString(), "Move Down");
-  EXPECT_EQ(w.Btn_PasteRow->toolTip().toStdString(), "Paste the Copied Fields in the Selected Row");
+  EXPECT_EQ(w.Btn_PasteRow->toolTip().toStdString(),
+            "Paste the Copied Fields in the Selected Row (Ctrl+Shift+V)");
+  EXPECT_EQ(w.Btn_MoveDown->toolTip().toStdString(), "Alt+Down, Ctrl+Shift+Down");
   const TGrid& stm = w.ASG_SlaveMaster->grid;
   EXPECT_EQ(stm.Col_Count(), 10);
   EXPECT_EQ(stm.Row_Count(), 257);
@@ -273,7 +275,7 @@ TEST_F(EtherCAT_Window_Test, Group_Window_Validates_Saves_And_Reloads) {
   EXPECT_EQ(w.ACG_Group_StoM->grid.Row_Count(), 17);
   EXPECT_EQ(w.ACG_Group_StoM->grid.Text(2, 0), "Num Variables");
   EXPECT_EQ(w.Btn_Cancel->toolTip().toStdString(),
-            "Exit without save the EtherCAT Slave Group List");
+            "Exit without save the EtherCAT Slave Group List (Esc)");
   w.FormShow();
   TEditor_Grid& s = *w.ACG_Group_StoM;
   Edit(s, 1, 1, "In");

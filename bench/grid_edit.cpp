@@ -1,0 +1,179 @@
+// Pasting a full block into a table editor and taking it back: a 512 x 10
+// block of tab-separated text pasted at row 1 of a 513-row grid of ten columns
+// laid out like the J1939 receive grid (drop-downs, numbers, check boxes, a
+// mnemonic), each cell taken as if typed, shown, and recorded as one undo
+// step; and the one undo of it. Also the full block into the EtherCAT
+// variable window, whose layout columns recompute after every cell.
+#include "bench_util.h"
+#include "gui_bench_main.h"
+
+#include "app/app_state.h"
+#include "common/ui/table_editor.h"
+#include "ethercat/ui/TFEtherCATSlave.h"
+#include "lang/language.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <benchmark/benchmark.h>
+
+namespace {
+
+using namespace zentar;
+
+class TCounting_Dialogs : public TDialog_Service {
+public:
+  int shown = 0;
+  void error(QWidget*, const QString&) override { ++shown; }
+  void warning(QWidget*, const QString&) override { ++shown; }
+  bool confirm(QWidget*, const QString&) override { return ++shown, false; }
+  QString save_file_name(QWidget*, const QString&, const QString&, const QString&) override {
+    ++shown;
+    return {};
+  }
+};
+
+TGrid Receive_Like_Grid() {
+  std::vector<TTable_Column> cols(11);
+  cols[0].width = 40;
+  cols[1].kind = cols[4].kind = TColumn_Kind::Drop_Down;
+  cols[1].items = {"0", "1"};
+  cols[4].items = {"None", "BAM", "CMDT"};
+  for (int c : {7, 8})
+    cols[static_cast<size_t>(c)].kind = TColumn_Kind::Check_Box;
+  return TGrid(513, cols);
+}
+
+class TBench_Editor : public TTable_Editor {
+public:
+  explicit TBench_Editor(TDialog_Service& dialogs) : TTable_Editor(dialogs) {
+    Declare_Editor({3500, 3501, {3502, 3503, 3504, 3505, 3506, 3507}, {}, 0}, 876, 337);
+    Add_Grid(Receive_Like_Grid(), "sga");
+    Set_Lang();
+  }
+};
+
+QString Block(int rows, int cols_from_1, const std::function<QString(int row, int col)>& cell) {
+  QString text;
+  for (int r = 1; r <= rows; ++r) {
+    for (int c = 1; c <= cols_from_1; ++c) {
+      if (c > 1) text += QLatin1Char('\t');
+      text += cell(r, c);
+    }
+    text += QLatin1Char('\n');
+  }
+  return text;
+}
+
+QString Receive_Cell(int r, int c) {
+  switch (c) {
+  case 1:
+    return r % 2 ? QStringLiteral("1") : QStringLiteral("0");
+  case 2:
+    return QStringLiteral("0x%1").arg(0xFE00 + r, 4, 16, QLatin1Char('0'));
+  case 4:
+    return r % 3 == 0 ? QStringLiteral("BAM") : QStringLiteral("None");
+  case 7:
+  case 8:
+    return r % 2 ? QStringLiteral("Y") : QStringLiteral("N");
+  case 10:
+    return QStringLiteral("Frame number %1").arg(r);
+  default:
+    return QString::number((r * c) % 250);
+  }
+}
+
+struct TSetup {
+  bench::TBench_Dir dir;
+  TCounting_Dialogs dialogs;
+  TSetup() {
+    Set_Default_Texts(App_State.Texts, App_State.Text_Count);
+    App_State.SW_Code = "CF44K10";
+    App_State.File_EtherCAT_Slave = dir / "EtherCAT_Slave.xml";
+    App_State.File_EtherCAT_Slave_Group = dir / "EtherCAT_Slave_Group.xml";
+  }
+};
+
+void Check(benchmark::State& state, const TEditor_Grid& g, int last_row, const TSetup& setup) {
+  if (g.grid.Text(2, last_row).empty()) state.SkipWithError("block not pasted");
+  if (setup.dialogs.shown != 0) state.SkipWithError("a message box was shown");
+}
+
+void Paste_512_x_10_Receive_Grid(benchmark::State& state) {
+  TSetup setup;
+  TBench_Editor w(setup.dialogs);
+  w.FormShow();
+  w.show();
+  QApplication::processEvents();
+  TEditor_Grid& g = w.Grid_At(0);
+  const QString text = Block(512, 10, Receive_Cell);
+  for (auto _ : state) {
+    g.view->Set_Current(1, 1);
+    w.Paste_Text(g, text);
+    state.PauseTiming();
+    Check(state, g, 512, setup);
+    w.Undo();
+    state.ResumeTiming();
+  }
+}
+BENCHMARK(Paste_512_x_10_Receive_Grid)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->Repetitions(11)
+    ->ReportAggregatesOnly();
+
+void Undo_Paste_512_x_10_Receive_Grid(benchmark::State& state) {
+  TSetup setup;
+  TBench_Editor w(setup.dialogs);
+  w.FormShow();
+  w.show();
+  QApplication::processEvents();
+  TEditor_Grid& g = w.Grid_At(0);
+  const QString text = Block(512, 10, Receive_Cell);
+  for (auto _ : state) {
+    state.PauseTiming();
+    g.view->Set_Current(1, 1);
+    w.Paste_Text(g, text);
+    Check(state, g, 512, setup);
+    state.ResumeTiming();
+    w.Undo();
+  }
+  if (!g.grid.Text(2, 512).empty()) state.SkipWithError("not undone");
+}
+BENCHMARK(Undo_Paste_512_x_10_Receive_Grid)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->Repetitions(11)
+    ->ReportAggregatesOnly();
+
+// Enable and Type of every row: the layout (Length, Position, Start Bit)
+// recomputes after every pasted cell, as after typing it.
+void Paste_256_Rows_EtherCAT_Variables(benchmark::State& state) {
+  TSetup setup;
+  TFEtherCATSlave w(setup.dialogs);
+  w.FormShow();
+  w.show();
+  QApplication::processEvents();
+  TEditor_Grid& g = *w.ASG_SlaveMaster;
+  const QString text = Block(256, 2, [](int r, int c) {
+    if (c == 1) return QStringLiteral("Y");
+    return r % 3 ? QStringLiteral("Bool") : QStringLiteral("Int16");
+  });
+  for (auto _ : state) {
+    g.view->Set_Current(1, 1);
+    w.Paste_Text(g, text);
+    state.PauseTiming();
+    if (g.grid.Text(2, 256).empty()) state.SkipWithError("block not pasted");
+    w.Undo();
+    state.ResumeTiming();
+  }
+  if (setup.dialogs.shown != 0) state.SkipWithError("a message box was shown");
+}
+BENCHMARK(Paste_256_Rows_EtherCAT_Variables)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->Repetitions(11)
+    ->ReportAggregatesOnly();
+
+} // namespace
+
+ZENTAR_GUI_BENCHMARK_MAIN()
