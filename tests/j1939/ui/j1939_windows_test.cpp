@@ -64,7 +64,9 @@ TEST_F(J1939_Window_Test, Receive_Window_Layout_And_Texts) {
   EXPECT_EQ(w.GridHint(*w.sga, 0, 7).toStdString(),
             "Enable or Disable the Possibility to Cancel the Data if TimeOut is Elapsed");
   EXPECT_EQ(w.GridHint(*w.sga, 1, 7).toStdString(), "");
-  EXPECT_EQ(w.Btn_OK->toolTip().toStdString(), "Confirm and save the J1939 Receive Frames List");
+  // The hint text, then the button's keyboard shortcuts.
+  EXPECT_TRUE(w.Btn_OK->toolTip().startsWith("Confirm and save the J1939 Receive Frames List"))
+      << w.Btn_OK->toolTip().toStdString();
   EXPECT_EQ(w.Btn_PasteRow->text().toStdString(), "Paste Row");
   EXPECT_EQ(w.sga->view->verticalHeader()->defaultSectionSize(), 21);
 }
