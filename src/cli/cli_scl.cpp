@@ -19,12 +19,10 @@ int Cli_Scl(int argc, char** argv) {
     std::fprintf(stderr, "zentar-cli: %s\n", error.c_str());
     return 1;
   }
+  // A failed write is reported by the command's common ending.
   std::string json = IEC_Device_Json(*device);
   json += '\n';
-  if (std::fwrite(json.data(), 1, json.size(), stdout) != json.size() || std::fflush(stdout) != 0) {
-    std::fputs("zentar-cli: cannot write the standard output\n", stderr);
-    return 1;
-  }
+  std::fwrite(json.data(), 1, json.size(), stdout);
   return 0;
 }
 
