@@ -32,7 +32,7 @@ struct TTable_Column {
   // Drop_Down only: the list proposes its items and the cell also takes typed text.
   bool free_text = false;
   // Text of the column's cells in a cleared grid (a table whose new rows start enabled).
-  std::string cleared_text;
+  std::string cleared_text = {};
 };
 
 struct TCell {

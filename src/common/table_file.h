@@ -25,7 +25,7 @@ struct TFile_Column {
   bool required = false;
   // Written as `save_value` whatever the cell holds (a value the table keeps fixed).
   bool save_fixed = false;
-  std::string save_value;
+  std::string save_value = {};
 };
 
 struct TTable_Section {

@@ -4,7 +4,6 @@
 #include "common/text_rules.h"
 #include "common/xml_reader.h"
 
-
 namespace zentar {
 
 namespace {
@@ -47,9 +46,12 @@ bool Read_MIB_Data(const std::string& snmp_trap_path, TMIB_Data& data, std::stri
   data.write.clear();
   TXml_Document doc;
   switch (Read_Project_File(snmp_trap_path, doc, error)) {
-  case TFile_Read::Missing: return true; // no table: a module without entries
-  case TFile_Read::Failed: return false;
-  case TFile_Read::Loaded: break;
+  case TFile_Read::Missing:
+    return true; // no table: a module without entries
+  case TFile_Read::Failed:
+    return false;
+  case TFile_Read::Loaded:
+    break;
   }
   const TXml_Node root = doc.Root();
   Read_Section(root.Child_Element("SNMP_Trap_Read"), data.read);
