@@ -118,6 +118,7 @@ TEST_F(Other_Models_Window_Test, Modbus_Missing_Required_Attribute_Is_Reported) 
              "<EtherNetIP_to_Modbus><Modbus_Read><row Slave_ID=\"5\"/></Modbus_Read>"
              "</EtherNetIP_to_Modbus>");
   w.FormShow();
+  w.Show_Pending_Messages(); // as the showing does once the window is on screen
   ASSERT_EQ(dialogs.Errors().size(), 1u);
   EXPECT_NE(dialogs.Errors()[0].find("row 1 of Modbus_Read has no attribute \"Type\""),
             std::string::npos);
