@@ -107,8 +107,9 @@ std::vector<TProject> Inline_Projects() {
         "<Transmit_J1939><row Priority=\"1\" DP=\"0\" PGN=\"1\" SA=\"0\" TP_NByte=\"\" "
         "T_Type=\"ON TIMER\" SendTimer=\"65536\"/></Transmit_J1939>"},
        {"ModbusM_SetAccess.xml",
-        "<EtherNetIP_to_Modbus><Modbus_Read><row Slave_ID=\"1\" Type=\"x\"/></Modbus_Read>"
-        "</EtherNetIP_to_Modbus>"},
+        "<EtherNetIP_to_Modbus><Modbus_Read><row Slave_ID=\"1\" Type=\"x\" Address=\"0\" "
+        "NPoint=\"126\" PollTime=\"1\" MaxError=\"0\" Position=\"0\" Bit=\"\" "
+        "Mnemonic=\"\"/></Modbus_Read></EtherNetIP_to_Modbus>"},
        {"SNMP_Trap.xml",
         "<SNMP_Trap><SNMP_Trap_Read><row Community_Name=\"c\" Type=\"Int\" Position=\"0\" "
         "Bit=\"0\" NumBits=\"8\" Description=\"d\" IP_Address=\"1.1.1.1\"/></SNMP_Trap_Read>"
