@@ -7,6 +7,8 @@
 #include "ethercat/ethercat_variables.h"
 #include "j1939/j1939_tables.h"
 #include "lang/language.h"
+#include "other_models/modbus_access.h"
+#include "other_models/snmp_trap.h"
 #include "params/par_gen.h"
 
 #include <cerrno>
@@ -76,6 +78,24 @@ TCheck_Result Transmit_J1939_Check(const std::string&, const std::string& path,
   return Check_Outcome(Check_Transmit_J1939(grid), text);
 }
 
+TCheck_Result Modbus_Check(TModbus_Master m, const std::string& path, const TText_Of& text) {
+  TGrid read = Make_Modbus_Read_Grid(m);
+  TGrid write = Make_Modbus_Write_Grid(m);
+  if (TCheck_Result r = Load_Problem(Load_Table(path, Modbus_File(m), {&read, &write}), path);
+      r.failed)
+    return r;
+  return Check_Outcome(Check_Modbus_Tables(m, read, write), text);
+}
+
+TCheck_Result SNMP_Trap_Check(const std::string&, const std::string& path, const TText_Of& text) {
+  TGrid read = Make_SNMP_Read_Grid();
+  TGrid write = Make_SNMP_Write_Grid();
+  if (TCheck_Result r = Load_Problem(Load_Table(path, SNMP_Trap_File(), {&read, &write}), path);
+      r.failed)
+    return r;
+  return Check_Outcome(Check_SNMP_Tables(read, write), text);
+}
+
 } // namespace
 
 const std::vector<TTable_Check>& Table_Checks() {
@@ -85,6 +105,15 @@ const std::vector<TTable_Check>& Table_Checks() {
       {"EtherCAT_Slave.xml", Variable_Check},
       {"J1939_Rec_Frames.xml", Receive_J1939_Check},
       {"J1939_Send_Frames.xml", Transmit_J1939_Check},
+      {"ModbusM_SetAccess.xml",
+       [](const std::string&, const std::string& path, const TText_Of& text) {
+         return Modbus_Check(TModbus_Master::Serial, path, text);
+       }},
+      {"ModbusTCPM_SetAccess.xml",
+       [](const std::string&, const std::string& path, const TText_Of& text) {
+         return Modbus_Check(TModbus_Master::TCP, path, text);
+       }},
+      {"SNMP_Trap.xml", SNMP_Trap_Check},
   };
   return checks;
 }

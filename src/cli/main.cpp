@@ -1,6 +1,7 @@
 // zentar-cli: the configurator's headless commands.
 #include "cli/cli_check.h"
 #include "cli/cli_esi.h"
+#include "cli/cli_mib.h"
 #include "cli/cli_output.h"
 #include "cli/cli_scl.h"
 #include "image/image_compiler.h"
@@ -12,7 +13,9 @@
 namespace {
 
 void Print_Usage(std::FILE* out) {
-  std::fputs("usage: zentar-cli compile PROJECT_FOLDER | --help | --version\n", out);
+  std::fputs("usage: zentar-cli compile PROJECT_FOLDER | mib PROJECT_FOLDER OUTPUT_FILE | --help | "
+             "--version\n",
+             out);
 }
 
 void Print_Help() {
@@ -29,6 +32,12 @@ void Print_Help() {
             "      writes the EtherCAT slave description (ESI) of the project's ParGen.xml\n"
             "      and EtherCAT_Slave.xml to OUTPUT_FILE, replacing it. Exits 0 when written;\n"
             "      on a refusal prints the reason to standard error, writes nothing, exits 1.\n"
+            "  zentar-cli mib PROJECT_FOLDER OUTPUT_FILE\n"
+            "      writes the MIB module of the project's SNMP_Trap.xml (its enabled read\n"
+            "      and write entries) to OUTPUT_FILE, lines ended by CR LF; without\n"
+            "      SNMP_Trap.xml the module lists no entries. Exits 0; on a refusal\n"
+            "      (unreadable or malformed table, output not writable) prints the reason\n"
+            "      to standard error, writes nothing and exits 1.\n"
             "  zentar-cli scl FILE\n"
             "      prints the IEC 61850 device model of an SCL file as JSON. Exits 0 when\n"
             "      decoded (an empty device included); 1 with the reason on standard error\n"
@@ -64,6 +73,8 @@ int Run_Command(int argc, char** argv) {
     }
     return 0;
   }
+  if (argc == 4 && std::strcmp(argv[1], "mib") == 0 && argv[2][0] != '\0' && argv[3][0] != '\0')
+    return zentar::Cli_Mib(argv[2], argv[3]);
   Print_Usage(stderr);
   return 2;
 }

@@ -14,7 +14,7 @@ void TGrid::Clear_And_Number() {
     Cell(0, r).text = std::to_string(r);
     for (int c = 1; c < Col_Count(); ++c) {
       TCell& cell = Cell(c, r);
-      cell.text.clear();
+      cell.text = columns_[c].cleared_text;
       if (columns_[c].cell_check) cell.has_check = true;
       cell.checked = columns_[c].cell_check && columns_[c].cell_check_default;
       cell.read_only = false;

@@ -29,6 +29,10 @@ struct TTable_Column {
   bool cell_check = false;
   bool cell_check_default = false;
   bool centred = false; // cell text drawn centred
+  // Drop_Down only: the list proposes its items and the cell also takes typed text.
+  bool free_text = false;
+  // Text of the column's cells in a cleared grid (a table whose new rows start enabled).
+  std::string cleared_text = {};
 };
 
 struct TCell {

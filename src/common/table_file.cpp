@@ -13,11 +13,15 @@ TXml_Node Section_Parent(TXml_Node root, const TTable_File& file) {
   return file.parent.empty() ? root : root.Child_Element(file.parent);
 }
 
-void Fill_Row(TGrid& grid, const TTable_Section& section, TXml_Node row_node, int row) {
+// Fills the row's cells in column order; a required attribute that is absent
+// stops there and is returned, the cells before it keep their values.
+const TFile_Column* Fill_Row(TGrid& grid, const TTable_Section& section, TXml_Node row_node,
+                             int row) {
   for (const TFile_Column& col : section.columns) {
     if (!col.load) continue;
     bool found = false;
     const std::string_view attr = row_node.Attribute(col.attribute, &found);
+    if (!found && col.required) return &col;
     TCell& cell = grid.Cell(col.column, row);
     const std::string_view value = found ? attr : std::string_view(col.load_default);
     if (col.check_cell)
@@ -25,9 +29,17 @@ void Fill_Row(TGrid& grid, const TTable_Section& section, TXml_Node row_node, in
     else
       cell.text = value;
   }
+  return nullptr;
 }
 
 } // namespace
+
+std::string Missing_Attribute_Error(const std::string& path, const TTable_Section& section, int row,
+                                    const std::string& attribute) {
+  return path + ": row " + std::to_string(row) +
+         (section.name.empty() ? std::string() : " of " + section.name) + " has no attribute \"" +
+         attribute + "\", which the table requires; the rows from there on were not loaded.";
+}
 
 bool Key_Is_Empty(const TGrid& grid, const TTable_Section& section, int row) {
   const std::string& key = grid.Text(section.key_column, row);
@@ -90,7 +102,11 @@ TTable_Load_Result Load_Table(const std::string& path, const TTable_File& file,
         ++result.rows_left_out;
         continue;
       }
-      Fill_Row(grid, section, child, row);
+      if (const TFile_Column* missing = Fill_Row(grid, section, child, row)) {
+        result.ok = false;
+        result.error = Missing_Attribute_Error(path, section, row, missing->attribute);
+        return result;
+      }
       ++row;
     }
   }
@@ -106,7 +122,7 @@ TTable_Load_Result Load_Table(const std::string& path, const TTable_File& file,
 
 void Build_Table_Document(pugi::xml_document& doc, const TTable_File& file,
                           const std::vector<const TGrid*>& grids) {
-  pugi::xml_node root = Begin_Project_Document(doc, file.root.c_str());
+  pugi::xml_node root = Begin_Project_Document(doc, file.root.c_str(), file.comment.c_str());
   pugi::xml_node parent = file.parent.empty() ? root : root.append_child(file.parent.c_str());
   for (size_t s = 0; s < file.sections.size() && s < grids.size(); ++s) {
     const TTable_Section& section = file.sections[s];
@@ -119,7 +135,9 @@ void Build_Table_Document(pugi::xml_document& doc, const TTable_File& file,
       for (const TFile_Column& col : section.columns) {
         const TCell& cell = grid.Cell(col.column, row);
         row_node.append_attribute(col.attribute.c_str())
-            .set_value(col.check_cell ? (cell.checked ? "Y" : "N") : cell.text.c_str());
+            .set_value(col.save_fixed   ? col.save_value.c_str()
+                       : col.check_cell ? (cell.checked ? "Y" : "N")
+                                        : cell.text.c_str());
       }
     }
   }

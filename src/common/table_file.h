@@ -3,6 +3,7 @@
 // "SW_VERSION = 1.001" comment after it, rows as `row` elements whose
 // attributes hold the cells' texts exactly as typed.
 #include "common/grid.h"
+#include "common/xml_file.h"
 
 #include <pugixml.hpp>
 
@@ -20,6 +21,11 @@ struct TFile_Column {
   // every text but "N" as ticked.
   bool ticked_unless_n = false;
   bool load = true; // false: written on save, never read back (computed columns)
+  // The reader has no default: a row without the attribute stops the load there.
+  bool required = false;
+  // Written as `save_value` whatever the cell holds (a value the table keeps fixed).
+  bool save_fixed = false;
+  std::string save_value = {};
 };
 
 struct TTable_Section {
@@ -32,7 +38,8 @@ struct TTable_Section {
 struct TTable_File {
   std::string root;   // root element name written on save; never checked on load
   std::string parent; // element between root and sections; empty when sections lie under the root
-  std::vector<TTable_Section> sections; // one per grid, in file order
+  std::vector<TTable_Section> sections;     // one per grid, in file order
+  std::string comment = SW_Version_Comment; // comment written after the root element
 };
 
 struct TTable_Load_Result {
@@ -60,6 +67,10 @@ std::string Table_Error_Message(const TTable_Error& e, TText_Of&& texts) {
   if (e.prefix_text != 0) m += texts(e.prefix_text) + std::to_string(e.row);
   return m + texts(e.text) + e.suffix;
 }
+
+// The load error of a row that lacks a required attribute: file, row, attribute.
+std::string Missing_Attribute_Error(const std::string& path, const TTable_Section& section, int row,
+                                    const std::string& attribute);
 
 // True when the row's key cell ends the table.
 bool Key_Is_Empty(const TGrid& grid, const TTable_Section& section, int row);

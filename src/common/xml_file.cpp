@@ -6,10 +6,11 @@
 
 namespace zentar {
 
-pugi::xml_node Begin_Project_Document(pugi::xml_document& doc, const char* root_name) {
+pugi::xml_node Begin_Project_Document(pugi::xml_document& doc, const char* root_name,
+                                      const char* comment) {
   doc.reset();
   pugi::xml_node root = doc.append_child(root_name);
-  doc.append_child(pugi::node_comment).set_value(SW_Version_Comment);
+  doc.append_child(pugi::node_comment).set_value(comment);
   return root;
 }
 

@@ -11,8 +11,9 @@ namespace zentar {
 inline constexpr const char* SW_Version_Comment = "SW_VERSION = 1.001";
 
 // Empties `doc`, adds the root element `root_name` and after it the comment
-// "SW_VERSION = 1.001"; returns the root.
-pugi::xml_node Begin_Project_Document(pugi::xml_document& doc, const char* root_name);
+// (normally "SW_VERSION = 1.001"); returns the root.
+pugi::xml_node Begin_Project_Document(pugi::xml_document& doc, const char* root_name,
+                                      const char* comment = SW_Version_Comment);
 
 // Serialises without declaration and without indentation, UTF-8.
 std::string Xml_To_Text(const pugi::xml_document& doc);

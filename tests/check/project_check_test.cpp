@@ -18,10 +18,15 @@ TEST(Project_Check, Registers_The_Tables_In_Their_Order) {
   TLines names;
   for (const TTable_Check& c : Table_Checks())
     names.push_back(c.file_name);
-  const TLines first = {"ParGen.xml", "EtherCAT_Slave_Group.xml", "EtherCAT_Slave.xml",
-                        "J1939_Rec_Frames.xml", "J1939_Send_Frames.xml"};
-  ASSERT_GE(names.size(), first.size());
-  EXPECT_EQ(TLines(names.begin(), names.begin() + 5), first);
+  const TLines all = {"ParGen.xml",
+                      "EtherCAT_Slave_Group.xml",
+                      "EtherCAT_Slave.xml",
+                      "J1939_Rec_Frames.xml",
+                      "J1939_Send_Frames.xml",
+                      "ModbusM_SetAccess.xml",
+                      "ModbusTCPM_SetAccess.xml",
+                      "SNMP_Trap.xml"};
+  EXPECT_EQ(names, all);
 }
 
 TEST(Project_Check, Empty_Folder_And_Valid_Tables_Print_Nothing) {

@@ -155,5 +155,37 @@ TEST(Cli_Esi, Refusal_Exits_1_And_Wrong_Usage_2) {
   EXPECT_FALSE(File_Exists(project / "a.xml"));
 }
 
+// The MIB module exactly as the writer makes it; refusals write nothing.
+TEST(Cli, Mib_Writes_The_Module_Of_The_Trap_Table) {
+  TTemp_Dir project;
+  Write_Text(project / "SNMP_Trap.xml",
+             "<SNMP_Trap><SNMP_Trap_Read><row Enable=\"Y\" Type=\"Int\" Description=\"t1\"/>"
+             "</SNMP_Trap_Read></SNMP_Trap>");
+  const std::string out = project / "GATEWAY.mib";
+  TRun r = Run_Cli({"mib", project.Path(), out});
+  EXPECT_EQ(r.exit_code, 0) << r.err;
+  EXPECT_EQ(r.out + r.err, "");
+  const std::string text = Read_Text(out);
+  EXPECT_EQ(text.rfind("GATEWAY DEFINITIONS ::= BEGIN\r\n", 0), 0u);
+  EXPECT_NE(text.find("\r\nt1 OBJECT-TYPE SYNTAX INTEGER MAX-ACCESS read-only STATUS current "
+                      "DESCRIPTION \"t1\" ::= { bufferinval 1 }\r\n"),
+            std::string::npos);
+
+  Write_Text(project / "SNMP_Trap.xml", "<SNMP_Trap><SNMP_Trap_Read>");
+  Write_Text(out, "old");
+  r = Run_Cli({"mib", project.Path(), out});
+  EXPECT_EQ(r.exit_code, 1);
+  EXPECT_NE(r.err.find(project / "SNMP_Trap.xml"), std::string::npos) << r.err;
+  EXPECT_EQ(Read_Text(out), "old");
+
+  r = Run_Cli({"mib", project / "missing", project / "x.mib"});
+  EXPECT_EQ(r.exit_code, 1);
+  EXPECT_FALSE(File_Exists(project / "x.mib"));
+
+  for (const std::vector<std::string>& args :
+       {std::vector<std::string>{"mib", project.Path()}, {"mib", project.Path(), ""}})
+    EXPECT_EQ(Run_Cli(args).exit_code, 2);
+}
+
 } // namespace
 } // namespace zentar::test

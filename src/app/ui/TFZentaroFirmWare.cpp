@@ -232,10 +232,13 @@ void TFZentaroFirmWare::Set_Lang() {
 
 void TFZentaroFirmWare::Change_Language() {
   Set_Lang();
-  TZentar_Dialog* const order[] = {
-      Windows.FNew_Project,  Windows.FOpenConf,      Windows.FSoftOptions,
-      Windows.FBoot,         Windows.FParGen,        Windows.FEtherCATSlave,
-      Windows.FReceiveJ1939, Windows.FTransmitJ1939, Windows.FEtherCATSlave_Group};
+  TZentar_Dialog* const order[] = {Windows.FNew_Project,      Windows.FOpenConf,
+                                   Windows.FSoftOptions,      Windows.FBoot,
+                                   Windows.FParGen,           Windows.FEtherCATSlave,
+                                   Windows.FSetAccess,        Windows.FModbus_TCP_Master_Set_Access,
+                                   Windows.FReceiveJ1939,     Windows.FTransmitJ1939,
+                                   Windows.FReceiveNMEA,      Windows.FTransmitNMEA,
+                                   Windows.FSNMP_Trap_Access, Windows.FEtherCATSlave_Group};
   for (TZentar_Dialog* w : order)
     if (w) w->Set_Lang();
 }

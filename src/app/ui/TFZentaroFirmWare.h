@@ -48,6 +48,13 @@ public:
     TZentar_Dialog* FTransmitJ1939 = nullptr;
     TZentar_Dialog* FEtherCATSlave_Group = nullptr;
     TZentar_Dialog* FAbout = nullptr;
+    // Editors of the other converter models: no step opens them here, but
+    // they follow the language.
+    TZentar_Dialog* FSetAccess = nullptr;
+    TZentar_Dialog* FModbus_TCP_Master_Set_Access = nullptr;
+    TZentar_Dialog* FReceiveNMEA = nullptr;
+    TZentar_Dialog* FTransmitNMEA = nullptr;
+    TZentar_Dialog* FSNMP_Trap_Access = nullptr;
   };
   TStep_Windows Windows;
 

@@ -15,6 +15,8 @@
 #include "image/ui/TFBoot.h"
 #include "j1939/ui/TFReceiveJ1939.h"
 #include "j1939/ui/TFTransmitJ1939.h"
+#include "other_models/ui/TFSNMP_Trap_Access.h"
+#include "other_models/ui/TFSetAccess.h"
 #include "params/ui/TFParGen.h"
 
 #include <QApplication>
@@ -43,8 +45,12 @@ int Run_Zentar(int argc, char** argv, bool exit_when_shown) {
   TPosix_Icmp_Echo echo;
   TSteady_Clock clock;
   TFBoot boot(dialogs, echo, clock, &main_window);
+  // Editors of the other converter models: no step shows them in this product.
+  TFSetAccess set_access(dialogs, &main_window);
+  TFModbus_TCP_Master_Set_Access modbus_tcp_access(dialogs, &main_window);
   TFReceiveJ1939 receive_j1939(dialogs, &main_window);
   TFTransmitJ1939 transmit_j1939(dialogs, &main_window);
+  TFSNMP_Trap_Access snmp_trap_access(dialogs, &main_window);
   TFEtherCATSlave_Group ethercat_group(dialogs, &main_window); // last, as the other editors
   auto& w = main_window.Windows;
   w.FNew_Project = &new_project;
@@ -57,6 +63,9 @@ int Run_Zentar(int argc, char** argv, bool exit_when_shown) {
   w.FReceiveJ1939 = &receive_j1939;
   w.FTransmitJ1939 = &transmit_j1939;
   w.FEtherCATSlave_Group = &ethercat_group;
+  w.FSetAccess = &set_access;
+  w.FModbus_TCP_Master_Set_Access = &modbus_tcp_access;
+  w.FSNMP_Trap_Access = &snmp_trap_access;
 
   Centre_On_Screen(&main_window);
   main_window.show();

@@ -121,7 +121,7 @@ bool TGrid_Model::setData(const QModelIndex& index, const QVariant& value, int r
     if (Is_Check_Cell(col, row)) return false;
     std::string text = value.toString().toStdString();
     if (Has_Control_Chars(text)) return false; // a cell holds one line of text
-    if (column.kind == TColumn_Kind::Drop_Down) {
+    if (column.kind == TColumn_Kind::Drop_Down && !column.free_text) {
       bool listed = false;
       for (const std::string& item : column.items)
         listed = listed || item == text;

@@ -94,9 +94,11 @@ QWidget* TGrid_Delegate::createEditor(QWidget* parent, const QStyleOptionViewIte
   const TTable_Column& column = model_.Grid().Column(TGrid_Model::Grid_Col(index));
   if (column.kind == TColumn_Kind::Drop_Down) {
     auto* combo = new QComboBox(parent);
-    combo->setEditable(false);
+    combo->setEditable(column.free_text);
     for (const std::string& item : column.items)
       combo->addItem(QString::fromStdString(item));
+    if (column.free_text && column.max_length > 0)
+      combo->lineEdit()->setMaxLength(column.max_length);
     // A choice is taken over at once, as the grid's drop-down does.
     connect(combo, &QComboBox::activated, this, [this, combo](int) {
       auto* self = const_cast<TGrid_Delegate*>(this);
@@ -118,7 +120,9 @@ QWidget* TGrid_Delegate::createEditor(QWidget* parent, const QStyleOptionViewIte
 
 void TGrid_Delegate::setEditorData(QWidget* editor, const QModelIndex& index) const {
   if (auto* combo = qobject_cast<QComboBox*>(editor)) {
-    combo->setCurrentIndex(combo->findText(index.data(Qt::EditRole).toString()));
+    const QString text = index.data(Qt::EditRole).toString();
+    combo->setCurrentIndex(combo->findText(text));
+    if (combo->isEditable()) combo->setEditText(text);
     return;
   }
   if (auto* line = qobject_cast<QLineEdit*>(editor)) {
@@ -132,7 +136,8 @@ void TGrid_Delegate::setEditorData(QWidget* editor, const QModelIndex& index) co
 void TGrid_Delegate::setModelData(QWidget* editor, QAbstractItemModel* model,
                                   const QModelIndex& index) const {
   if (auto* combo = qobject_cast<QComboBox*>(editor)) {
-    if (combo->currentIndex() >= 0) model->setData(index, combo->currentText(), Qt::EditRole);
+    if (combo->isEditable() || combo->currentIndex() >= 0)
+      model->setData(index, combo->currentText(), Qt::EditRole);
     return;
   }
   if (auto* line = qobject_cast<QLineEdit*>(editor)) {

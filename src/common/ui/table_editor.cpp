@@ -346,6 +346,7 @@ void TTable_Editor::Btn_DelRowClick() {
   const int row = g.grid.current_row;
   if (!Is_Data_Row(g.grid, row)) return;
   QString question = QTxt(texts_.delete_question);
+  // The row number stands where the text holds "%d", else it follows the text.
   if (const qsizetype at = question.indexOf(QStringLiteral("%d")); at >= 0)
     question.replace(at, 2, QString::number(row));
   else

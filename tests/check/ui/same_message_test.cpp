@@ -11,6 +11,8 @@
 #include "j1939/ui/TFReceiveJ1939.h"
 #include "j1939/ui/TFTransmitJ1939.h"
 #include "lang/language.h"
+#include "other_models/ui/TFSNMP_Trap_Access.h"
+#include "other_models/ui/TFSetAccess.h"
 #include "params/ui/TFParGen.h"
 #include "support/scripted_dialogs.h"
 #include "support/temp_dir.h"
@@ -51,6 +53,15 @@ std::string Window_Message(const std::string& file_name) {
   } else if (file_name == "J1939_Send_Frames.xml") {
     TFTransmitJ1939 w(dialogs);
     press_ok(w);
+  } else if (file_name == "ModbusM_SetAccess.xml") {
+    TFSetAccess w(dialogs);
+    press_ok(w);
+  } else if (file_name == "ModbusTCPM_SetAccess.xml") {
+    TFModbus_TCP_Master_Set_Access w(dialogs);
+    press_ok(w);
+  } else if (file_name == "SNMP_Trap.xml") {
+    TFSNMP_Trap_Access w(dialogs);
+    press_ok(w);
   } else {
     ADD_FAILURE() << "no window for " << file_name;
   }
@@ -72,7 +83,18 @@ std::vector<TProject> Inline_Projects() {
        {"EtherCAT_Slave_Group.xml",
         "<G><Master_to_Slave><row Group_Name=\"A\" Num_Variables=\"200\"/>"
         "<row Group_Name=\"B\" Num_Variables=\"57\"/></Master_to_Slave></G>"},
-       {"ParGen.xml", "<Par_Gen><J1939_TIMEOUT>100001</J1939_TIMEOUT></Par_Gen>"}},
+       {"ParGen.xml", "<Par_Gen><J1939_TIMEOUT>100001</J1939_TIMEOUT></Par_Gen>"},
+       {"ModbusM_SetAccess.xml",
+        "<EtherNetIP_to_Modbus><Modbus_Read><row Slave_ID=\"1\" Type=\"Coil Status\" "
+        "Address=\"0\" NPoint=\"2\" PollTime=\"1\" MaxError=\"0\" Position=\"1499\" "
+        "Bit=\"7\" Mnemonic=\"\"/></Modbus_Read></EtherNetIP_to_Modbus>"},
+       {"ModbusTCPM_SetAccess.xml",
+        "<T><Modbus_Write><row IP_Address=\"192.168.1.1.5\" Port=\"1\" Slave_ID=\"1\" "
+        "Type=\"\" Address=\"\" NPoint=\"\" PollTime=\"\" OnChange=\"\" MaxError=\"\" "
+        "Position=\"\" Bit=\"\" Mnemonic=\"\"/></Modbus_Write></T>"},
+       {"SNMP_Trap.xml",
+        "<SNMP_Trap><SNMP_Trap_Read><row Community_Name=\"c\" Type=\"String\" Position=\"0\" "
+        "Bit=\"3\"/></SNMP_Trap_Read></SNMP_Trap>"}},
       {{"J1939_Rec_Frames.xml",
         "<Receive_J1939><row DP=\"1\" PGN=\"1\" SA=\"0\" TP=\"Y\" TP_Start=\"1000\" "
         "TP_NByte=\"786\"/></Receive_J1939>"},
@@ -83,7 +105,16 @@ std::vector<TProject> Inline_Projects() {
         "</Receive_J1939>"},
        {"J1939_Send_Frames.xml",
         "<Transmit_J1939><row Priority=\"1\" DP=\"0\" PGN=\"1\" SA=\"0\" TP_NByte=\"\" "
-        "T_Type=\"ON TIMER\" SendTimer=\"65536\"/></Transmit_J1939>"}},
+        "T_Type=\"ON TIMER\" SendTimer=\"65536\"/></Transmit_J1939>"},
+       {"ModbusM_SetAccess.xml",
+        "<EtherNetIP_to_Modbus><Modbus_Read><row Slave_ID=\"1\" Type=\"x\" Address=\"0\" "
+        "NPoint=\"126\" PollTime=\"1\" MaxError=\"0\" Position=\"0\" Bit=\"\" "
+        "Mnemonic=\"\"/></Modbus_Read></EtherNetIP_to_Modbus>"},
+       {"SNMP_Trap.xml",
+        "<SNMP_Trap><SNMP_Trap_Read><row Community_Name=\"c\" Type=\"Int\" Position=\"0\" "
+        "Bit=\"0\" NumBits=\"8\" Description=\"d\" IP_Address=\"1.1.1.1\"/></SNMP_Trap_Read>"
+        "<SNMP_Trap_Write><row Community_Name=\"c\" Type=\"Int\" Position=\"0\" Bit=\"0\" "
+        "NumBits=\"8\" Description=\"d\"/></SNMP_Trap_Write></SNMP_Trap>"}},
   };
 }
 
