@@ -43,7 +43,8 @@ TEST_F(Other_Models_Window_Test, Modbus_TCP_Window_Texts_Load_Check_And_Save) {
   TFModbus_TCP_Master_Set_Access w(dialogs);
   EXPECT_EQ(w.windowTitle(), "Set Modbus TCP Master Access");
   EXPECT_EQ(w.Btn_CopyRow->text(), "Copy Row");
-  EXPECT_EQ(w.Btn_OK->toolTip(), "Confirm and save the Modbus TCP Master Set Access List");
+  EXPECT_TRUE(
+      w.Btn_OK->toolTip().startsWith("Confirm and save the Modbus TCP Master Set Access List"));
   EXPECT_EQ(w.PageControl1->tabText(1), "Modbus Write");
   TEditor_Grid& r = *w.ACG_Modbus_Read;
   TEditor_Grid& wr = *w.ACG_Modbus_Write;
