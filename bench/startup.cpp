@@ -43,4 +43,31 @@ BENCHMARK(Startup_To_Main_Window)
     ->Repetitions(11)
     ->ReportAggregatesOnly();
 
+// The yardstick, in the same run: a Qt Widgets program showing one empty
+// window. The configurator's median should stay within 2.5 times this one.
+static void Startup_Minimal_Qt_Window(benchmark::State& state) {
+  setenv("QT_QPA_PLATFORM", "offscreen", 1);
+  const std::string exe = ZENTAR_BINARY_DIR "/bench/minimal-qt-probe";
+  char* argv[] = {const_cast<char*>(exe.c_str()), nullptr};
+  for (auto _ : state) {
+    pid_t pid = 0;
+    if (posix_spawn(&pid, exe.c_str(), nullptr, nullptr, argv, environ) != 0) {
+      state.SkipWithError("minimal-qt-probe not built");
+      return;
+    }
+    int status = 0;
+    waitpid(pid, &status, 0);
+    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
+      state.SkipWithError("the minimal program did not start cleanly");
+      return;
+    }
+  }
+}
+BENCHMARK(Startup_Minimal_Qt_Window)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->Iterations(5)
+    ->Repetitions(11)
+    ->ReportAggregatesOnly();
+
 BENCHMARK_MAIN();
