@@ -1,8 +1,8 @@
 // Pasting a full block into a table editor and taking it back: a 512 x 10
-// block of tab-separated text pasted at row 1 of a 513-row grid of ten columns
-// laid out like the J1939 receive grid (drop-downs, numbers, check boxes, a
-// mnemonic), each cell taken as if typed, shown, and recorded as one undo
-// step; and the one undo of it. Also the full block into the EtherCAT
+// block of tab-separated text pasted at row 1 of the J1939 receive window's
+// grid (513 rows: Data Page drop-down, numbers, check boxes, a mnemonic), each
+// cell taken as if typed and followed by the window's own reaction, shown, and
+// recorded as one undo step; and the one undo of it. Also the full block into the EtherCAT
 // variable window, whose layout columns recompute after every cell.
 #include "bench_util.h"
 #include "gui_bench_main.h"
@@ -10,10 +10,10 @@
 #include "app/app_state.h"
 #include "common/ui/table_editor.h"
 #include "ethercat/ui/TFEtherCATSlave.h"
+#include "j1939/ui/TFReceiveJ1939.h"
 #include "lang/language.h"
 
 #include <QApplication>
-#include <QClipboard>
 #include <benchmark/benchmark.h>
 
 namespace {
@@ -29,26 +29,6 @@ public:
   QString save_file_name(QWidget*, const QString&, const QString&, const QString&) override {
     ++shown;
     return {};
-  }
-};
-
-TGrid Receive_Like_Grid() {
-  std::vector<TTable_Column> cols(11);
-  cols[0].width = 40;
-  cols[1].kind = cols[4].kind = TColumn_Kind::Drop_Down;
-  cols[1].items = {"0", "1"};
-  cols[4].items = {"None", "BAM", "CMDT"};
-  for (int c : {7, 8})
-    cols[static_cast<size_t>(c)].kind = TColumn_Kind::Check_Box;
-  return TGrid(513, cols);
-}
-
-class TBench_Editor : public TTable_Editor {
-public:
-  explicit TBench_Editor(TDialog_Service& dialogs) : TTable_Editor(dialogs) {
-    Declare_Editor({3500, 3501, {3502, 3503, 3504, 3505, 3506, 3507}, {}, 0}, 876, 337);
-    Add_Grid(Receive_Like_Grid(), "sga");
-    Set_Lang();
   }
 };
 
@@ -71,7 +51,6 @@ QString Receive_Cell(int r, int c) {
   case 2:
     return QStringLiteral("0x%1").arg(0xFE00 + r, 4, 16, QLatin1Char('0'));
   case 4:
-    return r % 3 == 0 ? QStringLiteral("BAM") : QStringLiteral("None");
   case 7:
   case 8:
     return r % 2 ? QStringLiteral("Y") : QStringLiteral("N");
@@ -90,6 +69,7 @@ struct TSetup {
     App_State.SW_Code = "CF44K10";
     App_State.File_EtherCAT_Slave = dir / "EtherCAT_Slave.xml";
     App_State.File_EtherCAT_Slave_Group = dir / "EtherCAT_Slave_Group.xml";
+    App_State.File_J1939_Rec_Frames = dir / "J1939_Rec_Frames.xml";
   }
 };
 
@@ -100,11 +80,11 @@ void Check(benchmark::State& state, const TEditor_Grid& g, int last_row, const T
 
 void Paste_512_x_10_Receive_Grid(benchmark::State& state) {
   TSetup setup;
-  TBench_Editor w(setup.dialogs);
+  TFReceiveJ1939 w(setup.dialogs);
   w.FormShow();
   w.show();
   QApplication::processEvents();
-  TEditor_Grid& g = w.Grid_At(0);
+  TEditor_Grid& g = *w.sga;
   const QString text = Block(512, 10, Receive_Cell);
   for (auto _ : state) {
     g.view->Set_Current(1, 1);
@@ -123,11 +103,11 @@ BENCHMARK(Paste_512_x_10_Receive_Grid)
 
 void Undo_Paste_512_x_10_Receive_Grid(benchmark::State& state) {
   TSetup setup;
-  TBench_Editor w(setup.dialogs);
+  TFReceiveJ1939 w(setup.dialogs);
   w.FormShow();
   w.show();
   QApplication::processEvents();
-  TEditor_Grid& g = w.Grid_At(0);
+  TEditor_Grid& g = *w.sga;
   const QString text = Block(512, 10, Receive_Cell);
   for (auto _ : state) {
     state.PauseTiming();

@@ -569,6 +569,9 @@ TEST_F(Table_Editor_Test, Ok_Asks_Before_A_Save_Loses_What_The_File_Held) {
        The_File + " could not be read when the window was opened; saving replaces it with the "
                   "table shown.\nDo you want to save anyway?",
        1},
+      {"not beginning with its root", "<!-- note --><Test><row Name=\"a\"/></Test>",
+       [](TGrid& g) { g.Set_Text(2, 1, "new"); }, "could not be read when the window was opened",
+       1},
       {"more rows than the grid", surplus, [](TGrid&) {},
        The_File + " held 2 rows more than the table can show; saving writes only the rows "
                   "shown.\nDo you want to save anyway?",
