@@ -249,6 +249,11 @@ constexpr std::pair<int, const char*> Defaults[] = {
     {1235, "Start the update of Device"},
     {1236, "Device Not Found!"},
     {1237, "Error!!! Check the Ip Address"},
+    {1238, "The device cannot be checked: this system does not allow the program to send ICMP "
+           "echo requests."},
+    {1239, "The updater parameter file could not be written."},
+    {1240, "The updater program was not found:"},
+    {1241, "Updater running, please wait..."},
 
     // Communication parameter window: Ethernet connection panel and EtherCAT fault option.
     {1544, "Ethernet Connection"},

@@ -243,9 +243,7 @@ void TFBoot::Btn_UpdateClick() {
   }
   if (Ping_State.stop.status == TEcho_Status::No_Socket) {
     // The device was never asked: say why rather than report it missing.
-    dialogs_.error(this, QStringLiteral("The device cannot be checked: this system does not allow "
-                                        "the program to send ICMP echo requests.\n") +
-                             Q(Ping_State.stop.error));
+    dialogs_.error(this, QTxt(Txt_Echo_Not_Allowed) + QLatin1Char('\n') + Q(Ping_State.stop.error));
   } else if (Ping_State.ping_res == 2) {
     dialogs_.warning(this, QTxt(1236));
   } else {
@@ -263,22 +261,21 @@ bool TFBoot::Compile_XML_Parameter_New_Boot() {
   std::string error;
   if (zentar::Compile_XML_Parameter_New_Boot(r, App_State.App_Dir + "/Ethernet_Update.xml", error))
     return true;
-  dialogs_.error(this,
-                 QStringLiteral("The updater parameter file could not be written.\n") + Q(error));
+  dialogs_.error(this, QTxt(Txt_Parameter_File_Not_Written) + QLatin1Char('\n') + Q(error));
   return false;
 }
 
 void TFBoot::Run_Updater() {
   const std::string updater = App_State.App_Dir + "/Ethernet_Update.exe";
   if (!File_Exists(updater)) {
-    dialogs_.error(this, QStringLiteral("The updater program was not found:\n") + Q(updater));
+    dialogs_.error(this, QTxt(Txt_Updater_Not_Found) + QLatin1Char('\n') + Q(updater));
     return;
   }
   // While the updater runs the windows keep painting and show that it runs,
   // but take no input: what the user does meanwhile is dropped, not acted on
   // once the updater has ended.
   const QString caption = Btn_Update->text();
-  Btn_Update->setText(QStringLiteral("Updater running, please wait..."));
+  Btn_Update->setText(QTxt(Txt_Updater_Running));
   QApplication::setOverrideCursor(Qt::WaitCursor);
   TInput_Blocker blocker;
   qApp->installEventFilter(&blocker);
