@@ -52,6 +52,11 @@ int TGrid_Model::columnCount(const QModelIndex& parent) const {
   return parent.isValid() ? 0 : grid_.Col_Count() - 1;
 }
 
+void TGrid_Model::Set_Current_Font(const QFont& font) {
+  current_font_ = font;
+  has_current_font_ = true;
+}
+
 QVariant TGrid_Model::data(const QModelIndex& index, int role) const {
   if (!Valid(index)) return {};
   const int col = Grid_Col(index), row = Grid_Row(index);
@@ -73,6 +78,10 @@ QVariant TGrid_Model::data(const QModelIndex& index, int role) const {
   case Qt::TextAlignmentRole:
     if (column.centred) return int(Qt::AlignCenter);
     return int(Qt::AlignLeft | Qt::AlignVCenter);
+  case Qt::FontRole:
+    if (has_current_font_ && col == grid_.current_col && row == grid_.current_row)
+      return current_font_;
+    return {};
   default:
     return {};
   }

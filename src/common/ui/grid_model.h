@@ -5,6 +5,7 @@
 #include "common/grid.h"
 
 #include <QAbstractTableModel>
+#include <QFont>
 #include <QStringList>
 
 namespace zentar {
@@ -29,6 +30,9 @@ public:
 
   // Header hints, one per grid column from column 1 (entry col - 1).
   void Set_Hints(const QStringList& hints);
+  // The font of the focused cell's text (grid.current_col / current_row);
+  // without it that cell is drawn like the others.
+  void Set_Current_Font(const QFont& font);
 
   // Everything shown may have changed (after a load or a row operation).
   void Refresh();
@@ -52,6 +56,8 @@ private:
 
   TGrid& grid_;
   QStringList hints_;
+  QFont current_font_;
+  bool has_current_font_ = false;
 };
 
 } // namespace zentar

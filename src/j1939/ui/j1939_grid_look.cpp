@@ -9,6 +9,7 @@ void Set_J1939_Grid_Look(TEditor_Grid& g) {
   QFont bold = g.view->font();
   bold.setBold(true);
   g.view->horizontalHeader()->setFont(bold);
+  g.view->Model().Set_Current_Font(bold);
 }
 
 } // namespace zentar

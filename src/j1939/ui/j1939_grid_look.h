@@ -1,5 +1,6 @@
 #pragma once
-// The look of the frame grids: rows 21 pixels high, header texts bold.
+// The look of the frame grids: rows 21 pixels high, the header texts and
+// the focused cell's text bold.
 #include "common/ui/table_editor.h"
 
 namespace zentar {

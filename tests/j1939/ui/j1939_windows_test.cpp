@@ -69,6 +69,11 @@ TEST_F(J1939_Window_Test, Receive_Window_Layout_And_Texts) {
       << w.Btn_OK->toolTip().toStdString();
   EXPECT_EQ(w.Btn_PasteRow->text().toStdString(), "Paste Row");
   EXPECT_EQ(w.sga->view->verticalHeader()->defaultSectionSize(), 21);
+  // The focused cell's text is bold, the others' not.
+  w.sga->view->Set_Current(3, 4);
+  const TGrid_Model& m = w.sga->view->Model();
+  EXPECT_TRUE(m.data(m.Index_Of(3, 4), Qt::FontRole).value<QFont>().bold());
+  EXPECT_FALSE(m.data(m.Index_Of(2, 4), Qt::FontRole).value<QFont>().bold());
 }
 
 TEST_F(J1939_Window_Test, Receive_Edit_Ok_Writes_Cancel_And_Errors_Do_Not) {
