@@ -8,6 +8,7 @@
 #include "j1939/j1939_tables.h"
 #include "lang/language.h"
 #include "other_models/modbus_access.h"
+#include "other_models/nmea_tables.h"
 #include "other_models/snmp_trap.h"
 #include "params/par_gen.h"
 
@@ -87,6 +88,13 @@ TCheck_Result Modbus_Check(TModbus_Master m, const std::string& path, const TTex
   return Check_Outcome(Check_Modbus_Tables(m, read, write), text);
 }
 
+// A flat frame table: loaded with its load defaults, checked as its window checks it.
+TCheck_Result Frame_Table_Check(const std::string& path, TGrid grid, const TTable_File& file,
+                                TTable_Error (*check)(const TGrid&), const TText_Of& text) {
+  if (TCheck_Result r = Load_Problem(Load_Table(path, file, {&grid}), path); r.failed) return r;
+  return Check_Outcome(check(grid), text);
+}
+
 TCheck_Result SNMP_Trap_Check(const std::string&, const std::string& path, const TText_Of& text) {
   TGrid read = Make_SNMP_Read_Grid();
   TGrid write = Make_SNMP_Write_Grid();
@@ -112,6 +120,16 @@ const std::vector<TTable_Check>& Table_Checks() {
       {"ModbusTCPM_SetAccess.xml",
        [](const std::string&, const std::string& path, const TText_Of& text) {
          return Modbus_Check(TModbus_Master::TCP, path, text);
+       }},
+      {"NMEA_Rec_Frames.xml",
+       [](const std::string&, const std::string& path, const TText_Of& text) {
+         return Frame_Table_Check(path, Make_Receive_NMEA_Grid(), Receive_NMEA_File(),
+                                  Check_Receive_NMEA, text);
+       }},
+      {"NMEA_Send_Frames.xml",
+       [](const std::string&, const std::string& path, const TText_Of& text) {
+         return Frame_Table_Check(path, Make_Transmit_NMEA_Grid(), Transmit_NMEA_File(),
+                                  Check_Transmit_NMEA, text);
        }},
       {"SNMP_Trap.xml", SNMP_Trap_Check},
   };

@@ -25,6 +25,8 @@ TEST(Project_Check, Registers_The_Tables_In_Their_Order) {
                       "J1939_Send_Frames.xml",
                       "ModbusM_SetAccess.xml",
                       "ModbusTCPM_SetAccess.xml",
+                      "NMEA_Rec_Frames.xml",
+                      "NMEA_Send_Frames.xml",
                       "SNMP_Trap.xml"};
   EXPECT_EQ(names, all);
 }

@@ -15,6 +15,7 @@
 #include "image/ui/TFBoot.h"
 #include "j1939/ui/TFReceiveJ1939.h"
 #include "j1939/ui/TFTransmitJ1939.h"
+#include "other_models/ui/TFReceiveNMEA.h"
 #include "other_models/ui/TFSNMP_Trap_Access.h"
 #include "other_models/ui/TFSetAccess.h"
 #include "params/ui/TFParGen.h"
@@ -50,6 +51,8 @@ int Run_Zentar(int argc, char** argv, bool exit_when_shown) {
   TFModbus_TCP_Master_Set_Access modbus_tcp_access(dialogs, &main_window);
   TFReceiveJ1939 receive_j1939(dialogs, &main_window);
   TFTransmitJ1939 transmit_j1939(dialogs, &main_window);
+  TFReceiveNMEA receive_nmea(dialogs, &main_window);
+  TFTransmitNMEA transmit_nmea(dialogs, &main_window);
   TFSNMP_Trap_Access snmp_trap_access(dialogs, &main_window);
   TFEtherCATSlave_Group ethercat_group(dialogs, &main_window); // last, as the other editors
   auto& w = main_window.Windows;
@@ -65,6 +68,8 @@ int Run_Zentar(int argc, char** argv, bool exit_when_shown) {
   w.FEtherCATSlave_Group = &ethercat_group;
   w.FSetAccess = &set_access;
   w.FModbus_TCP_Master_Set_Access = &modbus_tcp_access;
+  w.FReceiveNMEA = &receive_nmea;
+  w.FTransmitNMEA = &transmit_nmea;
   w.FSNMP_Trap_Access = &snmp_trap_access;
 
   Centre_On_Screen(&main_window);

@@ -11,6 +11,7 @@
 #include "j1939/ui/TFReceiveJ1939.h"
 #include "j1939/ui/TFTransmitJ1939.h"
 #include "lang/language.h"
+#include "other_models/ui/TFReceiveNMEA.h"
 #include "other_models/ui/TFSNMP_Trap_Access.h"
 #include "other_models/ui/TFSetAccess.h"
 #include "params/ui/TFParGen.h"
@@ -59,6 +60,12 @@ std::string Window_Message(const std::string& file_name) {
   } else if (file_name == "ModbusTCPM_SetAccess.xml") {
     TFModbus_TCP_Master_Set_Access w(dialogs);
     press_ok(w);
+  } else if (file_name == "NMEA_Rec_Frames.xml") {
+    TFReceiveNMEA w(dialogs);
+    press_ok(w);
+  } else if (file_name == "NMEA_Send_Frames.xml") {
+    TFTransmitNMEA w(dialogs);
+    press_ok(w);
   } else if (file_name == "SNMP_Trap.xml") {
     TFSNMP_Trap_Access w(dialogs);
     press_ok(w);
@@ -92,6 +99,11 @@ std::vector<TProject> Inline_Projects() {
         "<T><Modbus_Write><row IP_Address=\"192.168.1.1.5\" Port=\"1\" Slave_ID=\"1\" "
         "Type=\"\" Address=\"\" NPoint=\"\" PollTime=\"\" OnChange=\"\" MaxError=\"\" "
         "Position=\"\" Bit=\"\" Mnemonic=\"\"/></Modbus_Write></T>"},
+       {"NMEA_Rec_Frames.xml",
+        "<Receive_NMEA_2000><row PGN=\"1\" SA=\"0\" FP=\"Y\" TP_Start=\"200\" "
+        "TP_NByte=\"24\"/></Receive_NMEA_2000>"},
+       {"NMEA_Send_Frames.xml",
+        "<Receive_NMEA_2000><row Priority=\"1\" PGN=\"1\" SA=\"240\"/></Receive_NMEA_2000>"},
        {"SNMP_Trap.xml",
         "<SNMP_Trap><SNMP_Trap_Read><row Community_Name=\"c\" Type=\"String\" Position=\"0\" "
         "Bit=\"3\"/></SNMP_Trap_Read></SNMP_Trap>"}},
