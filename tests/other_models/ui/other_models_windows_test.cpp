@@ -1,7 +1,9 @@
 // The Modbus and SNMP windows, driven offscreen: texts, showing, the error
 // box, saving, the enabled-row index.
 #include "app/app_state.h"
+#include "common/safe_file.h"
 #include "lang/language.h"
+#include "other_models/ui/TFReceiveNMEA.h"
 #include "other_models/ui/TFSNMP_Trap_Access.h"
 #include "other_models/ui/TFSetAccess.h"
 #include "support/scripted_dialogs.h"
@@ -26,6 +28,8 @@ struct Other_Models_Window_Test : ::testing::Test {
     App_State.File_ModbusM_SetAccess = dir / "ModbusM_SetAccess.xml";
     App_State.File_ModbusTCPM_SetAccess = dir / "ModbusTCPM_SetAccess.xml";
     App_State.File_SNMP_Trap = dir / "SNMP_Trap.xml";
+    App_State.File_NMEA_Rec_Frames = dir / "NMEA_Rec_Frames.xml";
+    App_State.File_NMEA_Send_Frames = dir / "NMEA_Send_Frames.xml";
   }
   TTemp_Dir dir;
   TScripted_Dialogs dialogs;
@@ -181,6 +185,34 @@ TEST_F(Other_Models_Window_Test, SNMP_Window_Index_Check_And_Save) {
   EXPECT_NE(saved.find("<row Enable=\"N\" Community_Name=\"Plant7\""), std::string::npos);
   EXPECT_NE(saved.find("Description=\"temp2\" Conversion=\"None\""), std::string::npos);
   EXPECT_EQ(saved.substr(saved.size() - 25), "<!--SW_VERSION = 1.000-->");
+}
+
+TEST_F(Other_Models_Window_Test, NMEA_Receive_Window_Checks_And_Saves) {
+  TFReceiveNMEA w(dialogs);
+  EXPECT_EQ(w.windowTitle(), "Receive NMEA 2000 Frames");
+  TEditor_Grid& g = *w.sga;
+  EXPECT_EQ(g.grid.Row_Count(), 63);
+  EXPECT_EQ(g.grid.Text(4, 0), "Fast Packet");
+  w.FormShow();
+  w.show();
+  Edit(g, 1, 1, "0x1F000");
+  Edit(g, 2, 1, "240");
+  w.Btn_OKClick();
+  EXPECT_EQ(dialogs.Errors(),
+            std::vector<std::string>{"Error in row 1!! Source Address must be between 0 and 239"});
+  EXPECT_FALSE(zentar::File_Exists(App_State.File_NMEA_Rec_Frames));
+  dialogs.Clear();
+  Edit(g, 2, 1, "239");
+  w.Btn_OKClick();
+  EXPECT_TRUE(dialogs.shown.empty());
+  EXPECT_EQ(Read_Text(App_State.File_NMEA_Rec_Frames),
+            "<Receive_NMEA_2000><row PGN=\"0x1F000\" SA=\"239\" TP=\"\" FP=\"\" TP_Start=\"\" "
+            "TP_NByte=\"\" Delete=\"\" Mnemonic=\"\"/></Receive_NMEA_2000>"
+            "<!--SW_VERSION = 1.001-->");
+
+  TFTransmitNMEA t(dialogs);
+  EXPECT_EQ(t.windowTitle(), "Transmit NMEA 2000 Frames");
+  EXPECT_EQ(t.sga->grid.Col_Count(), 11);
 }
 
 } // namespace
