@@ -229,9 +229,26 @@ bool TGrid_Delegate::eventFilter(QObject* object, QEvent* event) {
 
 // -------------------------------------------------------------------- view
 
+namespace {
+
+// The row-number column has the grid's fixed width. The view asks its header
+// for a size hint at every layout pass, and Qt's own hint measures the texts
+// of hundreds of row numbers each time: the width is known, so say it.
+class TRow_Header : public QHeaderView {
+public:
+  explicit TRow_Header(QWidget* parent) : QHeaderView(Qt::Vertical, parent) {
+    setSectionsClickable(true);
+    setHighlightSections(true);
+  }
+  QSize sizeHint() const override { return QSize(minimumWidth(), defaultSectionSize()); }
+};
+
+} // namespace
+
 TGrid_View::TGrid_View(TGrid& grid, QWidget* parent)
     : QTableView(parent), grid_(grid), model_(new TGrid_Model(grid, this)),
       delegate_(new TGrid_Delegate(*model_, this)) {
+  setVerticalHeader(new TRow_Header(this));
   setModel(model_);
   setItemDelegate(delegate_);
   setSelectionMode(QAbstractItemView::ExtendedSelection);

@@ -4,11 +4,14 @@
 
 #include <QApplication>
 #include <QFrame>
+#include <QIconEngine>
 #include <QLabel>
+#include <QPainter>
 #include <QResizeEvent>
 #include <QScreen>
 #include <QStyle>
 #include <QTimer>
+#include <map>
 #include <utility>
 
 namespace zentar {
@@ -48,8 +51,51 @@ TLb_Button::TLb_Button(QWidget* parent, const QString& caption) : QPushButton(ca
                      "QPushButton:focus { border: 1px solid #808080; }"));
 }
 
+namespace {
+
+// A standard picture of the style, read from its image files when it is
+// first drawn. The style reads every size of a picture from its files when
+// it is asked for it, and the windows that start hidden hold dozens of
+// buttons: their pictures are read when those windows are first shown, and
+// each picture once for the whole program.
+class TStandard_Icon_Engine : public QIconEngine {
+public:
+  TStandard_Icon_Engine(const QStyle* style, int standard_pixmap)
+      : style_(style), standard_pixmap_(standard_pixmap) {}
+  void paint(QPainter* painter, const QRect& rect, QIcon::Mode mode, QIcon::State state) override {
+    Real().paint(painter, rect, Qt::AlignCenter, mode, state);
+  }
+  QPixmap pixmap(const QSize& size, QIcon::Mode mode, QIcon::State state) override {
+    return Real().pixmap(size, mode, state);
+  }
+  QSize actualSize(const QSize& size, QIcon::Mode mode, QIcon::State state) override {
+    return Real().actualSize(size, mode, state);
+  }
+  QList<QSize> availableSizes(QIcon::Mode mode, QIcon::State state) override {
+    return Real().availableSizes(mode, state);
+  }
+  QIconEngine* clone() const override { return new TStandard_Icon_Engine(*this); }
+
+private:
+  const QIcon& Real() const {
+    static std::map<std::pair<const QStyle*, int>, QIcon> icons;
+    const auto key = std::make_pair(style_, standard_pixmap_);
+    auto it = icons.find(key);
+    if (it == icons.end())
+      it = icons
+               .emplace(key,
+                        style_->standardIcon(static_cast<QStyle::StandardPixmap>(standard_pixmap_)))
+               .first;
+    return it->second;
+  }
+  const QStyle* style_;
+  int standard_pixmap_;
+};
+
+} // namespace
+
 void TLb_Button::Set_Glyph(int standard_pixmap) {
-  setIcon(style()->standardIcon(static_cast<QStyle::StandardPixmap>(standard_pixmap)));
+  setIcon(QIcon(new TStandard_Icon_Engine(style(), standard_pixmap)));
 }
 
 void Apply_Window_Look(QWidget* window, Qt::WindowType type) {
