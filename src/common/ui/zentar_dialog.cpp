@@ -60,8 +60,7 @@ namespace {
 // each picture once for the whole program.
 class TStandard_Icon_Engine : public QIconEngine {
 public:
-  TStandard_Icon_Engine(const QStyle* style, int standard_pixmap)
-      : style_(style), standard_pixmap_(standard_pixmap) {}
+  explicit TStandard_Icon_Engine(int standard_pixmap) : standard_pixmap_(standard_pixmap) {}
   void paint(QPainter* painter, const QRect& rect, QIcon::Mode mode, QIcon::State state) override {
     Real().paint(painter, rect, Qt::AlignCenter, mode, state);
   }
@@ -77,25 +76,27 @@ public:
   QIconEngine* clone() const override { return new TStandard_Icon_Engine(*this); }
 
 private:
+  // The application's style when the picture is drawn (a style replaced
+  // meanwhile is never asked again, so no pointer to it is kept).
   const QIcon& Real() const {
     static std::map<std::pair<const QStyle*, int>, QIcon> icons;
-    const auto key = std::make_pair(style_, standard_pixmap_);
+    const QStyle* style = QApplication::style();
+    const auto key = std::make_pair(style, standard_pixmap_);
     auto it = icons.find(key);
     if (it == icons.end())
       it = icons
                .emplace(key,
-                        style_->standardIcon(static_cast<QStyle::StandardPixmap>(standard_pixmap_)))
+                        style->standardIcon(static_cast<QStyle::StandardPixmap>(standard_pixmap_)))
                .first;
     return it->second;
   }
-  const QStyle* style_;
   int standard_pixmap_;
 };
 
 } // namespace
 
 void TLb_Button::Set_Glyph(int standard_pixmap) {
-  setIcon(QIcon(new TStandard_Icon_Engine(style(), standard_pixmap)));
+  setIcon(QIcon(new TStandard_Icon_Engine(standard_pixmap)));
 }
 
 void Apply_Window_Look(QWidget* window, Qt::WindowType type) {
