@@ -4,6 +4,7 @@
 #include "ethercat/ui/TFEtherCATSlave.h"
 #include "ethercat/ui/TFEtherCATSlave_Group.h"
 #include "lang/language.h"
+#include "support/editor_window_test.h"
 #include "support/scripted_dialogs.h"
 #include "support/temp_dir.h"
 
@@ -11,6 +12,7 @@
 #include <gtest/gtest.h>
 
 using namespace zentar;
+using zentar::test::Edit;
 using zentar::test::Read_Text;
 using zentar::test::TScripted_Dialogs;
 using zentar::test::TTemp_Dir;
@@ -18,22 +20,13 @@ using zentar::test::Write_Text;
 
 namespace {
 
-struct EtherCAT_Window_Test : ::testing::Test {
+struct EtherCAT_Window_Test : zentar::test::TEditor_Window_Test {
   void SetUp() override {
-    App_State = TApp_State{};
-    App_State.SW_Code = "CF44K10";
-    Set_Default_Texts(App_State.Texts, App_State.Text_Count);
     App_State.File_EtherCAT_Slave = dir / "EtherCAT_Slave.xml";
     App_State.File_EtherCAT_Slave_Group = dir / "EtherCAT_Slave_Group.xml";
   }
-  TTemp_Dir dir;
-  TScripted_Dialogs dialogs;
 };
 
-// Sets a cell the way the user does: through the grid's model.
-void Edit(TEditor_Grid& g, int col, int row, const QString& text) {
-  ASSERT_TRUE(g.view->Model().setData(g.view->Model().Index_Of(col, row), text));
-}
 void Tick(TEditor_Grid& g, int row, bool on) {
   ASSERT_TRUE(g.view->Model().setData(g.view->Model().Index_Of(1, row),
                                       on ? Qt::Checked : Qt::Unchecked, Qt::CheckStateRole));

@@ -5,6 +5,7 @@
 #include "j1939/ui/TFReceiveJ1939.h"
 #include "j1939/ui/TFTransmitJ1939.h"
 #include "lang/language.h"
+#include "support/editor_window_test.h"
 #include "support/scripted_dialogs.h"
 #include "support/temp_dir.h"
 
@@ -12,6 +13,7 @@
 #include <gtest/gtest.h>
 
 using namespace zentar;
+using zentar::test::Edit;
 using zentar::test::Read_Text;
 using zentar::test::TScripted_Dialogs;
 using zentar::test::TTemp_Dir;
@@ -19,22 +21,13 @@ using zentar::test::Write_Text;
 
 namespace {
 
-struct J1939_Window_Test : ::testing::Test {
+struct J1939_Window_Test : zentar::test::TEditor_Window_Test {
   void SetUp() override {
-    App_State = TApp_State{};
-    App_State.SW_Code = "CF44K10";
-    Set_Default_Texts(App_State.Texts, App_State.Text_Count);
     App_State.File_J1939_Rec_Frames = dir / "J1939_Rec_Frames.xml";
     App_State.File_J1939_Send_Frames = dir / "J1939_Send_Frames.xml";
   }
-  TTemp_Dir dir;
-  TScripted_Dialogs dialogs;
 };
 
-// Sets a cell the way the user does: through the grid's model.
-void Edit(TEditor_Grid& g, int col, int row, const QString& text) {
-  ASSERT_TRUE(g.view->Model().setData(g.view->Model().Index_Of(col, row), text));
-}
 void Tick(TEditor_Grid& g, int col, int row) {
   ASSERT_TRUE(
       g.view->Model().setData(g.view->Model().Index_Of(col, row), Qt::Checked, Qt::CheckStateRole));

@@ -6,6 +6,7 @@
 #include "other_models/ui/TFReceiveNMEA.h"
 #include "other_models/ui/TFSNMP_Trap_Access.h"
 #include "other_models/ui/TFSetAccess.h"
+#include "support/editor_window_test.h"
 #include "support/scripted_dialogs.h"
 #include "support/temp_dir.h"
 
@@ -13,6 +14,7 @@
 #include <gtest/gtest.h>
 
 using namespace zentar;
+using zentar::test::Edit;
 using zentar::test::Read_Text;
 using zentar::test::TScripted_Dialogs;
 using zentar::test::TTemp_Dir;
@@ -20,24 +22,16 @@ using zentar::test::Write_Text;
 
 namespace {
 
-struct Other_Models_Window_Test : ::testing::Test {
+struct Other_Models_Window_Test : zentar::test::TEditor_Window_Test {
   void SetUp() override {
-    App_State = TApp_State{};
-    App_State.SW_Code = "CF44K10";
-    Set_Default_Texts(App_State.Texts, App_State.Text_Count);
     App_State.File_ModbusM_SetAccess = dir / "ModbusM_SetAccess.xml";
     App_State.File_ModbusTCPM_SetAccess = dir / "ModbusTCPM_SetAccess.xml";
     App_State.File_SNMP_Trap = dir / "SNMP_Trap.xml";
     App_State.File_NMEA_Rec_Frames = dir / "NMEA_Rec_Frames.xml";
     App_State.File_NMEA_Send_Frames = dir / "NMEA_Send_Frames.xml";
   }
-  TTemp_Dir dir;
-  TScripted_Dialogs dialogs;
 };
 
-void Edit(TEditor_Grid& g, int col, int row, const QString& text) {
-  ASSERT_TRUE(g.view->Model().setData(g.view->Model().Index_Of(col, row), text)) << col;
-}
 void Tick(TEditor_Grid& g, int col, int row, bool on) {
   ASSERT_TRUE(g.view->Model().setData(g.view->Model().Index_Of(col, row),
                                       on ? Qt::Checked : Qt::Unchecked, Qt::CheckStateRole));
