@@ -2,6 +2,8 @@
 
 #include "common/text_rules.h"
 
+#include <cstdint>
+
 namespace zentar {
 
 namespace {
@@ -215,12 +217,15 @@ TTable_Error Check_Table(TModbus_Master m, const TGrid& g, bool write, int nbyte
     if (!In(num(c_max_error), 0, 100000000)) return fail(t.max_error);
     const int position = num(c_position);
     if (!In(position, 0, nbyte - 1)) return fail(t.position, std::to_string(nbyte - 1));
-    int last_byte = 0;
+    // The start bit has no range of its own: a large one must push the last
+    // byte past the end, not wrap round to a small value.
+    int64_t last_byte = 0;
     if (status) {
       if (g.Text(c_bit, row).empty()) return fail(t.bit);
-      last_byte = position + (Text_To_Int(g.Text(c_bit, row), 0) + npoint - 1) / 8;
+      const int64_t start_bit = Text_To_Int(g.Text(c_bit, row), 0);
+      last_byte = position + (start_bit + npoint - 1) / 8;
     } else {
-      last_byte = position + 2 * npoint - 1;
+      last_byte = position + 2 * int64_t{npoint} - 1;
     }
     if (last_byte >= nbyte) return fail(t.too_many);
   }
