@@ -3,6 +3,8 @@
 #include "common/text_rules.h"
 #include "j1939/j1939_tables.h"
 
+#include <cstdint>
+
 namespace zentar {
 
 namespace {
@@ -97,9 +99,10 @@ TTable_Error Check_Receive_NMEA(const TGrid& g) {
       const int limit = tp ? J1939_TP_Bytes : Fast_Packet_Bytes;
       const int start = Int(g, NRec_Col_Start, row);
       if (!In(start, 0, limit)) return fail(tp ? 3934 : 3936);
-      const int n = Int(g, NRec_Col_NByte, row);
+      // Widened: a huge N Byte must fail the sum, not wrap round and pass.
+      const int64_t n = Int(g, NRec_Col_NByte, row);
       if (n < 0 || start + n > limit) return fail(tp ? 3935 : 3937);
-      bytes = n;
+      bytes = static_cast<int>(n);
     } else if (const int text =
                    Check_Frame_Bytes(g.Text(NRec_Col_Start, row), g.Text(NRec_Col_NByte, row), 3938,
                                      3939, 3940, 3941, bytes);
