@@ -166,6 +166,9 @@ TEST(MIB_File, Text_Of_A_Small_Table) {
              "<SNMP_Trap><SNMP_Trap_Read>"
              "<row Enable=\"Y\" Community_Name=\"Public\" Type=\"Int\" Description=\"temp1\"/>"
              "<row Enable=\"N\" Community_Name=\"Public\" Type=\"Int\" Description=\"off\"/>"
+             // No Enable attribute: the writer reads the file, not the window's
+             // defaults, so the row is not listed.
+             "<row Community_Name=\"Public\" Type=\"Int\" Description=\"noenable\"/>"
              "<row Enable=\"y\" Community_Name=\"Public\" Type=\"String\" Description=\"\"/>"
              "<row Enable=\"Y\" Type=\" int\"/>"
              "</SNMP_Trap_Read><SNMP_Trap_Write>"
