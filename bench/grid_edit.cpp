@@ -87,7 +87,7 @@ void Paste_512_x_10_Receive_Grid(benchmark::State& state) {
   TEditor_Grid& g = *w.sga;
   const QString text = Block(512, 10, Receive_Cell);
   for (auto _ : state) {
-    g.view->Set_Current(1, 1);
+    g.View()->Set_Current(1, 1);
     w.Paste_Text(g, text);
     state.PauseTiming();
     Check(state, g, 512, setup);
@@ -111,7 +111,7 @@ void Undo_Paste_512_x_10_Receive_Grid(benchmark::State& state) {
   const QString text = Block(512, 10, Receive_Cell);
   for (auto _ : state) {
     state.PauseTiming();
-    g.view->Set_Current(1, 1);
+    g.View()->Set_Current(1, 1);
     w.Paste_Text(g, text);
     Check(state, g, 512, setup);
     state.ResumeTiming();
@@ -139,7 +139,7 @@ void Paste_256_Rows_EtherCAT_Variables(benchmark::State& state) {
     return r % 3 ? QStringLiteral("Bool") : QStringLiteral("Int16");
   });
   for (auto _ : state) {
-    g.view->Set_Current(1, 1);
+    g.View()->Set_Current(1, 1);
     w.Paste_Text(g, text);
     state.PauseTiming();
     if (g.grid.Text(2, 256).empty()) state.SkipWithError("block not pasted");

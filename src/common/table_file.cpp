@@ -104,6 +104,7 @@ TTable_Load_Result Load_Table(const std::string& path, const TTable_File& file,
       }
       if (const TFile_Column* missing = Fill_Row(grid, section, child, row)) {
         result.ok = false;
+        result.partial = true;
         result.error = Missing_Attribute_Error(path, section, row, missing->attribute);
         return result;
       }

@@ -45,6 +45,7 @@ struct TTable_File {
 struct TTable_Load_Result {
   bool ok = true;        // false: the file exists but cannot be read or is not well-formed
   std::string error;     // why, with the path
+  bool partial = false;  // the rows read before the error stay in the grids
   int rows_left_out = 0; // rows beyond the grid's capacity, all sections together
   std::string surplus;   // message naming the file and the rows left out; empty when none
 };

@@ -87,14 +87,16 @@ int64_t Text_To_Int64(std::string_view text, int64_t fallback) {
   return Parse_Integer(text, 64, v) ? v : fallback;
 }
 
-std::string Trim(std::string_view text) {
+std::string_view Trim_View(std::string_view text) {
   size_t b = 0, e = text.size();
   while (b < e && static_cast<unsigned char>(text[b]) <= 32)
     ++b;
   while (e > b && static_cast<unsigned char>(text[e - 1]) <= 32)
     --e;
-  return std::string(text.substr(b, e - b));
+  return text.substr(b, e - b);
 }
+
+std::string Trim(std::string_view text) { return std::string(Trim_View(text)); }
 
 std::string Upper_Case(std::string_view text) {
   std::string r(text);

@@ -20,6 +20,8 @@ bool Split_IP(std::string_view text, std::string& ip1, std::string& ip2, std::st
 
 // Removes every character with a code of 32 or less from both ends.
 std::string Trim(std::string_view text);
+// The same, as a view into `text`.
+std::string_view Trim_View(std::string_view text);
 // Upper-cases the ASCII letters a to z only.
 std::string Upper_Case(std::string_view text);
 // Equal after ASCII upper-casing of both sides.

@@ -11,26 +11,26 @@ namespace {
 constexpr std::string_view Pilcrow = "\xC2\xB6"; // the character that encloses blanks
 
 void Apply_Line(std::string_view raw, std::vector<std::string>& texts, int text_count) {
-  const std::string line = Trim(raw);
+  const std::string_view line = Trim_View(raw);
   if (line.compare(0, 3, "STR") != 0) return;
   const size_t eq = line.find('=');
-  if (eq == std::string::npos) return;
+  if (eq == std::string_view::npos) return;
   // The index runs from the fourth character up to the one before "=", which
   // is dropped unseen (the blank of " = ").
-  const std::string index_text = eq >= 4 ? Trim(std::string_view(line).substr(3, eq - 4)) : "";
+  const std::string_view index_text = eq >= 4 ? Trim_View(line.substr(3, eq - 4)) : "";
   const int index = Text_To_Int(index_text, -1);
   if (index < 0 || index >= text_count || index >= static_cast<int>(texts.size())) return;
-  std::string text = Trim(std::string_view(line).substr(eq + 1));
+  std::string_view text = Trim_View(line.substr(eq + 1));
   if (text.empty()) return;
   const size_t comment = text.find("/#/");
-  if (comment != std::string::npos) {
-    text = Trim(std::string_view(text).substr(0, comment));
+  if (comment != std::string_view::npos) {
+    text = Trim_View(text.substr(0, comment));
     if (text.empty()) return;
   }
-  if (text.compare(0, Pilcrow.size(), Pilcrow) == 0) text.erase(0, Pilcrow.size());
+  if (text.substr(0, Pilcrow.size()) == Pilcrow) text.remove_prefix(Pilcrow.size());
   const size_t end = text.find(Pilcrow);
-  if (end != std::string::npos) text.resize(end);
-  texts[static_cast<size_t>(index)] = std::move(text);
+  if (end != std::string_view::npos) text = text.substr(0, end);
+  texts[static_cast<size_t>(index)].assign(text);
 }
 
 } // namespace
@@ -60,13 +60,15 @@ std::string Decode_Language_File(const std::string& bytes) {
 void Apply_Language_Text(const std::string& bytes, std::vector<std::string>& texts,
                          int text_count) {
   const std::string text = Decode_Language_File(bytes);
-  size_t start = 0;
-  while (start <= text.size()) {
-    size_t end = text.find_first_of("\r\n", start);
-    if (end == std::string::npos) end = text.size();
+  const char* const begin = text.data();
+  const char* const stop = begin + text.size();
+  const char* start = begin;
+  while (start < stop) {
+    const char* end = start;
+    while (end != stop && *end != '\r' && *end != '\n')
+      ++end;
     if (end > start)
-      Apply_Line(std::string_view(text).substr(start, end - start), texts, text_count);
-    if (end >= text.size()) break;
+      Apply_Line(std::string_view(start, static_cast<size_t>(end - start)), texts, text_count);
     start = end + 1;
   }
 }

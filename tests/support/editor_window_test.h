@@ -24,7 +24,7 @@ struct TEditor_Window_Test : ::testing::Test {
 
 // Sets a cell the way the user does: through the grid's model.
 inline void Edit(TEditor_Grid& g, int col, int row, const QString& text) {
-  ASSERT_TRUE(g.view->Model().setData(g.view->Model().Index_Of(col, row), text))
+  ASSERT_TRUE(g.View()->Model().setData(g.View()->Model().Index_Of(col, row), text))
       << "column " << col << ", row " << row;
 }
 

@@ -49,7 +49,6 @@ TFAbout::TFAbout(TDialog_Service& dialogs, QWidget* parent) : TZentar_Dialog(dia
   Image2->setObjectName(QStringLiteral("Image2"));
   Image2->setGeometry(32, 24, 81, 81);
   Image2->setScaledContents(true);
-  Image2->setPixmap(About_Picture());
   Image2->setCursor(Qt::PointingHandCursor);
   connect(Image2, &TClick_Label::clicked, this, [this] { Label4Click(); });
 
@@ -57,12 +56,10 @@ TFAbout::TFAbout(TDialog_Service& dialogs, QWidget* parent) : TZentar_Dialog(dia
     auto* l = new QLabel(text, this);
     l->setObjectName(QString::fromLatin1(name));
     l->move(left, top);
-    l->adjustSize();
     return l;
   };
   Label1 = label("Label1", 128, 24, QStringLiteral("Software Zentar "));
   Label1->setFont(Verdana_Pixel_Font(13, true));
-  Label1->adjustSize();
   Label2 = label("Label2", 128, 39, QString());
   Label6 = label("Label6", 128, 62, QStringLiteral("Software Code : "));
   Label9 = label("Label9", 240, 62, QString());
@@ -74,12 +71,11 @@ TFAbout::TFAbout(TDialog_Service& dialogs, QWidget* parent) : TZentar_Dialog(dia
   Label4 = new TClick_Label(QString::fromLatin1(Maker_Web_Host), this);
   Label4->setObjectName(QStringLiteral("Label4"));
   Label4->move(316, 131);
-  Label4->setStyleSheet(QStringLiteral("color: blue;"));
+  Set_Text_Colour(Label4, qRgb(0, 0, 0xFF));
   QFont link_font = Label4->font();
   link_font.setUnderline(true);
   Label4->setFont(link_font);
   Label4->setCursor(Qt::PointingHandCursor);
-  Label4->adjustSize();
   connect(Label4, &TClick_Label::clicked, this, [this] { Label4Click(); });
 
   LbButton1 = new TLb_Button(this, QStringLiteral("OK"));
@@ -94,13 +90,16 @@ TFAbout::TFAbout(TDialog_Service& dialogs, QWidget* parent) : TZentar_Dialog(dia
 }
 
 void TFAbout::FormShow() {
+  // Drawn and measured at the first showing, not at start-up.
+  if (Image2->pixmap().isNull()) Image2->setPixmap(About_Picture());
   for (const auto& [l, text] :
        {std::pair{Label2, Q(App_State.SW_Desc)}, std::pair{Label9, QStringLiteral("CF44K10")},
         std::pair{Label10, QString::fromLatin1(Own_Version)},
-        std::pair{Label12, QStringLiteral("DC44K10")}}) {
+        std::pair{Label12, QStringLiteral("DC44K10")}})
     l->setText(text);
+  for (QLabel* l : {Label1, Label2, Label6, Label9, Label3, Label10, Label8, Label12,
+                    static_cast<QLabel*>(Label4)})
     l->adjustSize();
-  }
   Set_Client_Size(Client_Width, Client_Height, true);
 }
 

@@ -108,8 +108,7 @@ void TFSoftOptions::FormCreate() {
   Btn_Check_Update->setGeometry(36, 78, 204, 28);
   Btn_Check_Update->Set_Glyph(QStyle::SP_BrowserReload);
   // Greyed while it cannot be used, like the check box above it.
-  Btn_Check_Update->setStyleSheet(Btn_Check_Update->styleSheet() +
-                                  QStringLiteral("QPushButton:disabled { color: #A0A0A0; }"));
+  Btn_Check_Update->Set_Grey_When_Disabled(true);
   LL_Check_Update = new QLabel(TS_Con_Options);
   LL_Check_Update->setObjectName(QStringLiteral("LL_Check_Update"));
   LL_Check_Update->move(40, 120);

@@ -57,16 +57,15 @@ void TFZentaroFirmWare::FormCreate(const std::string& app_dir) {
   // 2. Layout.
   setObjectName(QStringLiteral("FZentaroFirmWare"));
   Apply_Window_Look(this, Qt::Window);
-  const QString grey = QStringLiteral("color: gray;");
   L_SW_Code = new QLabel(this);
   L_SW_Code->setObjectName(QStringLiteral("L_SW_Code"));
   L_SW_Code->setFont(Verdana_Pixel_Font(32));
-  L_SW_Code->setStyleSheet(grey);
+  Set_Text_Colour(L_SW_Code, Grey_Text);
   L_SW_Code->move(16, 8);
   L_SW_Desc = new QLabel(this);
   L_SW_Desc->setObjectName(QStringLiteral("L_SW_Desc"));
   L_SW_Desc->setFont(Verdana_Font(8, true));
-  L_SW_Desc->setStyleSheet(grey);
+  Set_Text_Colour(L_SW_Desc, Grey_Text);
   L_SW_Desc->move(16, 42);
   LL_Update = new QLabel(this);
   LL_Update->setObjectName(QStringLiteral("LL_Update"));
@@ -83,7 +82,7 @@ void TFZentaroFirmWare::FormCreate(const std::string& app_dir) {
     b->setGeometry(left, 8, 50, 50);
     b->Set_Glyph(glyph);
     b->setIconSize(QSize(32, 32));
-    b->setStyleSheet(b->styleSheet() + QStringLiteral("QPushButton { padding-left: 0px; }"));
+    b->Set_Padding(0);
     connect(b, &QPushButton::clicked, this, [this, b] { Btn_Click(b); });
     return b;
   };
@@ -94,26 +93,27 @@ void TFZentaroFirmWare::FormCreate(const std::string& app_dir) {
   L_Begin = new QLabel(this);
   L_Begin->setObjectName(QStringLiteral("L_Begin"));
   L_Begin->setFont(Verdana_Font(8, true));
-  L_Begin->setStyleSheet(grey);
+  Set_Text_Colour(L_Begin, Grey_Text);
   L_Begin->move(16, 84);
   Shape2 = new QFrame(this);
   Shape2->setObjectName(QStringLiteral("Shape2"));
   Shape2->setGeometry(80, 70, 348, 36);
-  Shape2->setStyleSheet(
-      QStringLiteral("QFrame#Shape2 { border: 1px solid silver; background: transparent; }"));
+  Shape2->setFrameStyle(QFrame::Box | QFrame::Plain);
+  Shape2->setLineWidth(1);
+  Set_Text_Colour(Shape2, Silver);
   L_Name_Conf = new QLabel(this);
   L_Name_Conf->setObjectName(QStringLiteral("L_Name_Conf"));
-  L_Name_Conf->setStyleSheet(grey);
+  Set_Text_Colour(L_Name_Conf, Grey_Text);
   L_Name_Conf->move(87, 75);
   L_Name_Conf_L2 = new QLabel(this);
   L_Name_Conf_L2->setObjectName(QStringLiteral("L_Name_Conf_L2"));
-  L_Name_Conf_L2->setStyleSheet(grey);
+  Set_Text_Colour(L_Name_Conf_L2, Grey_Text);
   L_Name_Conf_L2->move(87, 88);
   for (int n = 0; n < 7; ++n) {
     L_Step[n] = new QLabel(this);
     L_Step[n]->setObjectName(QStringLiteral("L_Step_%1").arg(n + 1));
     L_Step[n]->setFont(Verdana_Font(8, true));
-    L_Step[n]->setStyleSheet(grey);
+    Set_Text_Colour(L_Step[n], Grey_Text);
     L_Step[n]->move(16, 128 + 44 * n);
   }
   Btn_New = Step_Button(80, 112, QStyle::SP_FileIcon, "Btn_New");
@@ -131,7 +131,7 @@ void TFZentaroFirmWare::FormCreate(const std::string& app_dir) {
   L_Tavrel = new TClick_Label(this);
   L_Tavrel->setObjectName(QStringLiteral("L_Tavrel"));
   L_Tavrel->setFont(Verdana_Font(8, true));
-  L_Tavrel->setStyleSheet(grey);
+  Set_Text_Colour(L_Tavrel, Grey_Text);
   L_Tavrel->setCursor(Qt::PointingHandCursor);
   L_Tavrel->setText(QString::fromLatin1(Maker_Web_Host));
   L_Tavrel->adjustSize();
@@ -141,7 +141,10 @@ void TFZentaroFirmWare::FormCreate(const std::string& app_dir) {
   Shape1 = new QFrame(this);
   Shape1->setObjectName(QStringLiteral("Shape1"));
   Shape1->setGeometry(10, create_bin_top + 51, 674, 1);
-  Shape1->setStyleSheet(QStringLiteral("background: silver;"));
+  Shape1->setAutoFillBackground(true);
+  QPalette line = Shape1->palette();
+  line.setColor(QPalette::Window, QColor(Silver));
+  Shape1->setPalette(line);
   setFixedSize(Client_Width, create_bin_top + 152);
   for (TLb_Button* b : {Btn_Info, Btn_Opz, Btn_Close, Btn_New, Btn_Open, Btn_Prm_Gen,
                         Btn_EtherCAT_Set_Group, Btn_EtherCAT_Set_Access, Btn_CAN_Rec_Frame,
@@ -226,6 +229,11 @@ void TFZentaroFirmWare::Set_Lang() {
   Btn_CAN_Send_Frame->setToolTip(QTxt(38));
   Btn_EtherCAT_Set_Group->setText(QTxt(79));
   Btn_EtherCAT_Set_Group->setToolTip(QTxt(80));
+  // The link is set up when it is shown (a rich text costs a text document).
+  if (LL_Update->isVisibleTo(this)) Set_Update_Link();
+}
+
+void TFZentaroFirmWare::Set_Update_Link() {
   LL_Update->setText(QStringLiteral("<a href=\"%1\">%2</a>")
                          .arg(Q(Download_Page_Url()), QTxt(19).toHtmlEscaped()));
 }
@@ -354,6 +362,7 @@ void TFZentaroFirmWare::Update_Timer_State() {
 void TFZentaroFirmWare::Timer_UpdateTimer() {
   Timer_Update->stop();
   const bool newer = check_version && check_version();
+  if (newer) Set_Update_Link();
   LL_Update->setVisible(newer);
   Timer_Update->setInterval(Periodic_Check_Ms);
   Timer_Update->start();

@@ -110,6 +110,8 @@ protected:
 
 private:
   TLb_Button* Step_Button(int left, int top, int glyph, const char* name);
+  // The text of the newer-version link in the current language.
+  void Set_Update_Link();
   void Show_Window(TZentar_Dialog* window);
   TDialog_Service& dialogs_;
 };

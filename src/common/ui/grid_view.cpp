@@ -245,8 +245,8 @@ public:
 
 } // namespace
 
-TGrid_View::TGrid_View(TGrid& grid, QWidget* parent)
-    : QTableView(parent), grid_(grid), model_(new TGrid_Model(grid, this)),
+TGrid_View::TGrid_View(TGrid& grid, TGrid_Model& model, QWidget* parent)
+    : QTableView(parent), grid_(grid), model_(&model),
       delegate_(new TGrid_Delegate(*model_, this)) {
   setVerticalHeader(new TRow_Header(this));
   setModel(model_);

@@ -72,7 +72,8 @@ enum class TGrid_Command { Copy, Cut, Paste, Clear };
 class TGrid_View : public QTableView {
   Q_OBJECT
 public:
-  TGrid_View(TGrid& grid, QWidget* parent = nullptr);
+  // A view of `model` (a model of `grid`), which outlives the view.
+  TGrid_View(TGrid& grid, TGrid_Model& model, QWidget* parent = nullptr);
 
   TGrid& Grid() { return grid_; }
   TGrid_Model& Model() { return *model_; }

@@ -26,6 +26,8 @@ constexpr int Button_Height = 28;
 
 } // namespace
 
+QFont Grid_Font(bool bold) { return Tahoma_Pixel_Font(11, bold); }
+
 QString Fill_Text(QString text, std::initializer_list<QString> args) {
   qsizetype from = 0;
   for (const QString& arg : args) {
@@ -45,10 +47,18 @@ TTable_Editor::TTable_Editor(TDialog_Service& dialogs, QWidget* parent)
 }
 
 TTable_Editor::~TTable_Editor() {
-  // The views read their grids until they are gone: remove them before the grids.
+  // The views and models read their grids until they are gone: remove them
+  // before the grids.
   delete PageControl1;
-  for (const auto& g : grids_)
-    if (!g->page) delete g->view;
+  for (const auto& g : grids_) {
+    if (!g->page) delete g->view_;
+    delete g->model;
+  }
+}
+
+TGrid_View* TEditor_Grid::View() {
+  if (!view_) build_view_(*this);
+  return view_;
 }
 
 void TTable_Editor::Declare_Editor(const TEditor_Texts& texts, int client_width,
@@ -100,7 +110,7 @@ void TTable_Editor::Add_Shortcut(TLb_Button* button, const QList<QKeySequence>& 
       if (!button->isEnabled() || !button->isVisible()) return;
       // What is being typed in a cell counts, as it would after a click.
       for (const auto& g : grids_)
-        g->view->Commit_Editor();
+        if (g->Has_View()) g->view_->Commit_Editor();
       button->click();
     });
   }
@@ -133,8 +143,14 @@ TLb_Button* TTable_Editor::Add_Button(const char* name, const QString& caption, 
   b->setGeometry(Button_Left + Button_Pitch * static_cast<int>(buttons_.size()), Button_Top,
                  Button_Width, Button_Height);
   buttons_.push_back(b);
+  focus_buttons_.push_back(b);
   Order_Focus();
   return b;
+}
+
+void TTable_Editor::Set_Button_Focus_Order(std::vector<TLb_Button*> order) {
+  focus_buttons_ = std::move(order);
+  Order_Focus();
 }
 
 void TTable_Editor::Order_Focus() {
@@ -142,8 +158,8 @@ void TTable_Editor::Order_Focus() {
   std::vector<QWidget*> chain;
   if (PageControl1) chain.push_back(PageControl1);
   for (const auto& g : grids_)
-    chain.push_back(g->view);
-  chain.insert(chain.end(), buttons_.begin(), buttons_.end());
+    if (g->Has_View()) chain.push_back(g->view_);
+  chain.insert(chain.end(), focus_buttons_.begin(), focus_buttons_.end());
   for (size_t i = 1; i < chain.size(); ++i)
     QWidget::setTabOrder(chain[i - 1], chain[i]);
 }
@@ -151,9 +167,9 @@ void TTable_Editor::Order_Focus() {
 TEditor_Grid* TTable_Editor::Add_Grid(TGrid grid, const char* name, const char* page_name) {
   grids_.push_back(std::make_unique<TEditor_Grid>(std::move(grid)));
   TEditor_Grid* g = grids_.back().get();
-  g->view = new TGrid_View(g->grid, this);
-  g->view->setObjectName(QString::fromLatin1(name));
-  g->view->setFont(Tahoma_Pixel_Font(11));
+  g->model = new TGrid_Model(g->grid, this);
+  g->name_ = QString::fromLatin1(name);
+  g->build_view_ = [this](TEditor_Grid& eg) { Build_View(eg); };
   if (page_name) {
     if (!PageControl1) {
       PageControl1 = new QTabWidget(this);
@@ -163,21 +179,47 @@ TEditor_Grid* TTable_Editor::Add_Grid(TGrid grid, const char* name, const char* 
     g->page->setObjectName(QString::fromLatin1(page_name));
     auto* layout = new QVBoxLayout(g->page);
     layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(g->view);
     PageControl1->addTab(g->page, QString());
     PageControl1->setCurrentIndex(0);
   }
-  g->view->on_click = [this, g](int row, int col) { ClickCell(*g, row, col); };
-  g->view->on_double_click = [this, g](int row, int col) { DblClickCell(*g, row, col); };
-  g->view->on_key = [this, g](int& key) { KeyPress(*g, key); };
-  g->view->on_paste_text = [this, g](const QString& text) { Paste_Text(*g, text); };
-  g->view->on_command = [this, g](TGrid_Command command) { Command(*g, command); };
-  connect(&g->view->Model(), &TGrid_Model::Cell_Changed, this, [this, g](int col, int row) {
+  connect(g->model, &TGrid_Model::Cell_Changed, this, [this, g](int col, int row) {
     Cell_Changed(*g, col, row);
     Refresh(*g);
   });
-  Order_Focus();
   return g;
+}
+
+void TTable_Editor::Build_View(TEditor_Grid& eg) {
+  TEditor_Grid* g = &eg;
+  QWidget* parent = g->page ? g->page : static_cast<QWidget*>(this);
+  g->view_ = new TGrid_View(g->grid, *g->model, parent);
+  g->view_->setObjectName(g->name_);
+  g->view_->setFont(Grid_Font());
+  for (const auto& setup : g->view_setup)
+    setup(*g->view_);
+  if (g->page)
+    g->page->layout()->addWidget(g->view_);
+  else
+    g->view_->setGeometry(client_area_);
+  g->view_->on_click = [this, g](int row, int col) { ClickCell(*g, row, col); };
+  g->view_->on_double_click = [this, g](int row, int col) { DblClickCell(*g, row, col); };
+  g->view_->on_key = [this, g](int& key) { KeyPress(*g, key); };
+  g->view_->on_paste_text = [this, g](const QString& text) { Paste_Text(*g, text); };
+  g->view_->on_command = [this, g](TGrid_Command command) { Command(*g, command); };
+  // The grid's current cell, kept while there was no view.
+  g->view_->Set_Current(std::max(g->grid.current_col, 1), std::max(g->grid.current_row, 1));
+  if (parent->isVisible()) g->view_->show();
+  Order_Focus();
+}
+
+void TTable_Editor::Build_Views() {
+  for (const auto& g : grids_)
+    g->View();
+}
+
+void TTable_Editor::showEvent(QShowEvent* event) {
+  Build_Views(); // a window shown without FormShow
+  TZentar_Dialog::showEvent(event);
 }
 
 void TTable_Editor::Set_Table_File(const TTable_File& file, const std::string& path) {
@@ -186,10 +228,11 @@ void TTable_Editor::Set_Table_File(const TTable_File& file, const std::string& p
 }
 
 void TTable_Editor::Layout_Client(const QRect& area) {
+  client_area_ = area;
   if (PageControl1)
     PageControl1->setGeometry(area);
-  else if (!grids_.empty())
-    grids_.front()->view->setGeometry(area);
+  else if (!grids_.empty() && grids_.front()->Has_View())
+    grids_.front()->view_->setGeometry(area);
 }
 
 void TTable_Editor::Set_Lang() {
@@ -213,7 +256,7 @@ void TTable_Editor::Set_Lang() {
       g->hints.push_back(k < g->hint_texts.size() && g->hint_texts[k] != 0 ? QTxt(g->hint_texts[k])
                                                                            : QString());
     }
-    g->view->Model().Set_Hints(g->hints);
+    g->model->Set_Hints(g->hints);
     if (PageControl1 && g->page && g->page_text != 0)
       PageControl1->setTabText(PageControl1->indexOf(g->page), QTxt(g->page_text));
   }
@@ -232,7 +275,8 @@ void TTable_Editor::Take_Load_Result(const TTable_Load_Result& r, const std::str
   loaded_path_ = path;
   load_unreadable_ = !r.ok;
   load_rows_left_out_ = r.rows_left_out;
-  if (!r.ok) errors.push_back(r.error + "\n" + Txt(Txt_Load_Shown_Empty));
+  // A partial load says itself which rows were not loaded; otherwise the table is empty.
+  if (!r.ok) errors.push_back(r.partial ? r.error : r.error + "\n" + Txt(Txt_Load_Shown_Empty));
   if (r.rows_left_out > 0)
     errors.push_back(
         S(Fill_Text(QTxt(Txt_Load_Surplus), {Q(path), QString::number(r.rows_left_out)})));
@@ -292,8 +336,8 @@ void TTable_Editor::FormShow() {
   for (const auto& g : grids_) {
     g->Do_Copy = false;
     Refresh(*g);
-    g->view->Set_Current(1, 1);
-    g->view->scrollToTop();
+    g->View()->Set_Current(1, 1);
+    g->view_->scrollToTop();
     g->history.Reset(g->grid); // undo goes back to the table as loaded, no further
   }
   for (const std::string& e : errors)
@@ -301,7 +345,7 @@ void TTable_Editor::FormShow() {
 }
 
 void TTable_Editor::Refresh(TEditor_Grid& g) {
-  g.view->Model().Refresh();
+  g.model->Refresh();
   g.history.Commit(g.grid);
 }
 
@@ -327,7 +371,7 @@ bool TTable_Editor::Controllo_Dati() {
 
 void TTable_Editor::Btn_OKClick() {
   for (const auto& g : grids_)
-    g->view->Commit_Editor();
+    if (g->Has_View()) g->view_->Commit_Editor();
   if (!Controllo_Dati()) return;
   if (!Confirm_Save()) return;
   std::string error;
@@ -402,7 +446,7 @@ void TTable_Editor::Btn_PasteRowClick() {
 }
 
 void TTable_Editor::ClickCell(TEditor_Grid& g, int row, int col) {
-  if (col == 0 && row >= 1) g.view->Select_Row(row);
+  if (col == 0 && row >= 1) g.View()->Select_Row(row);
 }
 
 void TTable_Editor::DblClickCell(TEditor_Grid& g, int row, int col) {
@@ -410,7 +454,7 @@ void TTable_Editor::DblClickCell(TEditor_Grid& g, int row, int col) {
 }
 
 void TTable_Editor::Grid_Header_DblClick(TEditor_Grid& g, int row, int col) {
-  if (App_State.Double_Click_Auto_Size && row == 0) g.view->Fit_Column(col);
+  if (App_State.Double_Click_Auto_Size && row == 0) g.View()->Fit_Column(col);
 }
 
 void TTable_Editor::KeyPress(TEditor_Grid& g, int& key) {
@@ -418,10 +462,10 @@ void TTable_Editor::KeyPress(TEditor_Grid& g, int& key) {
 }
 
 void TTable_Editor::Paste_Text(TEditor_Grid& g, const QString& text) {
-  g.view->Commit_Editor();
+  g.View()->Commit_Editor();
   const std::vector<std::vector<std::string>> block = Split_Cells_Text(S(text));
   if (block.empty()) return;
-  const std::vector<int> cols = g.view->Visible_Columns();
+  const std::vector<int> cols = g.View()->Visible_Columns();
   const auto at = std::find(cols.begin(), cols.end(), g.grid.current_col);
   const int row = g.grid.current_row;
   if (at == cols.end() || !Is_Data_Row(g.grid, row)) return;
@@ -439,7 +483,7 @@ void TTable_Editor::Paste_Text(TEditor_Grid& g, const QString& text) {
   for (const auto& cells : block)
     width = std::max(width, cells.size());
   const int last_col = cols[std::min(first + std::max<size_t>(width, 1) - 1, cols.size() - 1)];
-  g.view->Select_Range(row, row + r.rows - 1, *at, last_col);
+  g.View()->Select_Range(row, row + r.rows - 1, *at, last_col);
   if (r.refused == 0) return;
   if (r.first_refused_col > 0)
     dialogs_.error(this,
@@ -464,8 +508,8 @@ void TTable_Editor::Command(TEditor_Grid& g, TGrid_Command command) {
   case TGrid_Command::Clear:
     break;
   }
-  g.view->Commit_Editor();
-  if (!g.view->Selected_Range(first_row, last_row, cols)) return;
+  g.View()->Commit_Editor();
+  if (!g.View()->Selected_Range(first_row, last_row, cols)) return;
   if (command != TGrid_Command::Clear)
     QGuiApplication::clipboard()->setText(Q(zentar::Copy_Cells(g.grid, cols, first_row, last_row)));
   if (command == TGrid_Command::Copy) return;
@@ -481,22 +525,22 @@ void TTable_Editor::Clear_Cells() { Command(Active_Grid(), TGrid_Command::Clear)
 
 void TTable_Editor::Undo() {
   TEditor_Grid& g = Active_Grid();
-  g.view->Commit_Editor();
+  g.View()->Commit_Editor();
   Refresh(g); // what is not recorded yet becomes the step undone
   int col = 0, row = 0;
   if (!g.history.Undo(g.grid, col, row)) return;
   Refresh(g);
-  g.view->Set_Current(std::max(col, 1), row);
+  g.View()->Set_Current(std::max(col, 1), row);
 }
 
 void TTable_Editor::Redo() {
   TEditor_Grid& g = Active_Grid();
-  g.view->Commit_Editor();
+  g.View()->Commit_Editor();
   Refresh(g);
   int col = 0, row = 0;
   if (!g.history.Redo(g.grid, col, row)) return;
   Refresh(g);
-  g.view->Set_Current(std::max(col, 1), row);
+  g.View()->Set_Current(std::max(col, 1), row);
 }
 
 QString TTable_Editor::GridHint(const TEditor_Grid& g, int row, int col) const {

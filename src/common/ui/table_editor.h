@@ -20,6 +20,7 @@
 #include <QList>
 #include <QStringList>
 #include <array>
+#include <functional>
 #include <initializer_list>
 #include <memory>
 #include <string>
@@ -41,6 +42,9 @@ inline constexpr int Txt_Paste_Past_End = 5377;   // a paste with more rows than
 inline constexpr int Txt_Paste_Refused = 5378;    // cells that kept their text in a paste
 inline constexpr int Txt_Paste_Refused_Beyond = 5379; // the same, the first beyond the last column
 
+// The font of every editor grid.
+QFont Grid_Font(bool bold = false);
+
 // `text` with its "%d" and "%s" marks replaced by `args`, in order.
 QString Fill_Text(QString text, std::initializer_list<QString> args);
 
@@ -58,7 +62,13 @@ struct TEditor_Texts {
 struct TEditor_Grid {
   explicit TEditor_Grid(TGrid g) : grid(std::move(g)) {}
   TGrid grid;
-  TGrid_View* view = nullptr;
+  TGrid_Model* model = nullptr; // the cells as a view shows them, made with the grid
+  // The view, built the first time it is asked for or the window is shown: a
+  // window that is never opened builds none, which keeps the start-up short.
+  TGrid_View* View();
+  bool Has_View() const { return view_ != nullptr; }
+  // Set-up of the view beyond the grid's columns, applied when it is built.
+  std::vector<std::function<void(TGrid_View&)>> view_setup;
   QWidget* page = nullptr; // its page of the page control; null with one grid
   bool Do_Copy = false;    // Copy Row done on this grid in this showing
   QStringList hints;       // hint list: one text per grid column from column 1
@@ -69,6 +79,12 @@ struct TEditor_Grid {
   bool check_cells = false;       // string grid with own check boxes: the _Check routines
   bool first_column_flag = false; // a new or cleared row gets column 1 set
   TGrid_History history;          // the changes since the window was shown
+
+private:
+  friend class TTable_Editor;
+  TGrid_View* view_ = nullptr;
+  QString name_; // object name of the view
+  std::function<void(TEditor_Grid&)> build_view_;
 };
 
 enum class TRow_Op { Delete, Insert, Copy, Paste };
@@ -137,6 +153,8 @@ protected:
   TEditor_Grid* Add_Grid(TGrid grid, const char* name, const char* page_name = nullptr);
   // A further button, continuing the row at the same pitch.
   TLb_Button* Add_Button(const char* name, const QString& caption, int glyph);
+  // Keyboard order of the buttons, where it differs from their row.
+  void Set_Button_Focus_Order(std::vector<TLb_Button*> order);
   // Keys that press the button, whatever its caption; shown in its hint.
   void Add_Shortcut(TLb_Button* button, const QList<QKeySequence>& keys);
   // File and path (a field of App_State, read at every load and save) of the
@@ -168,6 +186,7 @@ protected:
   virtual void Cell_Changed(TEditor_Grid& g, int col, int row) { (void)g, (void)col, (void)row; }
 
   void Layout_Client(const QRect& area) override;
+  void showEvent(QShowEvent* event) override;
   // Shows the grid's cells again and records what changed since the last
   // call as one undo step: every change of a grid ends with it.
   void Refresh(TEditor_Grid& g);
@@ -175,15 +194,19 @@ protected:
   TEditor_Texts texts_;
 
 private:
+  void Build_View(TEditor_Grid& g);
+  void Build_Views();
   void Command(TEditor_Grid& g, TGrid_Command command);
   void Update_Hints();
   void Order_Focus();
 
   std::vector<std::unique_ptr<TEditor_Grid>> grids_;
   std::vector<TLb_Button*> buttons_;
+  std::vector<TLb_Button*> focus_buttons_; // the buttons in keyboard order
   std::vector<std::pair<TLb_Button*, QList<QKeySequence>>> shortcuts_;
   const TTable_File* table_file_ = nullptr;
   const std::string* table_path_ = nullptr;
+  QRect client_area_; // where the grid or the page control stands
   // What the last load found in the file this window saves.
   std::string loaded_path_;
   bool load_unreadable_ = false;

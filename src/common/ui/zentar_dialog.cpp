@@ -3,6 +3,7 @@
 #include "app/app_state.h"
 
 #include <QApplication>
+#include <QFile>
 #include <QFrame>
 #include <QIconEngine>
 #include <QLabel>
@@ -12,6 +13,7 @@
 #include <QStyle>
 #include <QTimer>
 #include <map>
+#include <tuple>
 #include <utility>
 
 namespace zentar {
@@ -40,54 +42,172 @@ QFont Tahoma_Pixel_Font(int pixel_size, bool bold) {
   return f;
 }
 
-TLb_Button::TLb_Button(QWidget* parent, const QString& caption) : QPushButton(caption, parent) {
-  setFlat(true);
-  setCursor(Qt::PointingHandCursor);
-  setStyleSheet(
-      QStringLiteral("QPushButton { text-align: left; padding-left: 6px; border: 1px solid #C0C0C0;"
-                     " background: #F8F7ED; color: #404040; }"
-                     "QPushButton:hover { background: #FFFF80; }"
-                     "QPushButton:pressed { background: #FF8000; }"
-                     "QPushButton:focus { border: 1px solid #808080; }"));
+void Set_Text_Colour(QWidget* w, QRgb colour) {
+  QPalette pal = w->palette();
+  pal.setColor(QPalette::WindowText, QColor(colour));
+  w->setPalette(pal);
 }
 
 namespace {
 
-// A standard picture of the style, read from its image files when it is
-// first drawn. The style reads every size of a picture from its files when
-// it is asked for it, and the windows that start hidden hold dozens of
-// buttons: their pictures are read when those windows are first shown, and
-// each picture once for the whole program.
+constexpr QRgb Lb_Face = qRgb(0xF8, 0xF7, 0xED);
+constexpr QRgb Lb_Hot = qRgb(0xFF, 0xFF, 0x80);
+constexpr QRgb Lb_Down = qRgb(0xFF, 0x80, 0x00);
+constexpr QRgb Lb_Border = qRgb(0xC0, 0xC0, 0xC0);
+constexpr QRgb Lb_Focus_Border = qRgb(0x80, 0x80, 0x80);
+constexpr QRgb Lb_Text = qRgb(0x40, 0x40, 0x40);
+constexpr QRgb Lb_Disabled_Text = qRgb(0xA0, 0xA0, 0xA0);
+constexpr int Lb_Glyph_Gap = 4; // between the glyph and the caption
+constexpr int Lb_Vertical_Margin = 4;
+
+} // namespace
+
+TLb_Button::TLb_Button(QWidget* parent, const QString& caption) : QPushButton(caption, parent) {
+  setFlat(true);
+  setCursor(Qt::PointingHandCursor);
+  setAttribute(Qt::WA_Hover); // repainted as the pointer enters and leaves
+}
+
+QSize TLb_Button::sizeHint() const {
+  const QFontMetrics fm = fontMetrics();
+  const bool glyph = !icon().isNull();
+  const int text_width = text().isEmpty() ? 0 : fm.horizontalAdvance(text());
+  int w = 2 + padding_ + (glyph ? iconSize().width() : 0) + text_width + padding_;
+  if (glyph && text_width > 0) w += Lb_Glyph_Gap;
+  const int h = 2 + 2 * Lb_Vertical_Margin + std::max(fm.height(), glyph ? iconSize().height() : 0);
+  return {w, h};
+}
+
+void TLb_Button::paintEvent(QPaintEvent*) {
+  QPainter p(this);
+  const QRect r = rect();
+  const bool hot = testAttribute(Qt::WA_UnderMouse) && isEnabled();
+  p.fillRect(r, QColor(isDown() ? Lb_Down : hot ? Lb_Hot : Lb_Face));
+  p.setPen(QColor(hasFocus() ? Lb_Focus_Border : Lb_Border));
+  p.drawRect(r.adjusted(0, 0, -1, -1));
+
+  QRect content = r.adjusted(1 + padding_, 1, -1, -1);
+  if (!icon().isNull()) {
+    const QIcon::Mode mode = isEnabled() ? QIcon::Normal : QIcon::Disabled;
+    const QPixmap glyph = icon().pixmap(iconSize(), devicePixelRatio(), mode);
+    const QSize shown = glyph.deviceIndependentSize().toSize();
+    // A glyph without caption stands in the middle of the button.
+    const int x = text().isEmpty() ? r.x() + (r.width() - shown.width()) / 2 : content.x();
+    p.drawPixmap(x, r.y() + (r.height() - shown.height()) / 2, glyph);
+    content.setLeft(content.left() + shown.width() + Lb_Glyph_Gap);
+  }
+  if (!text().isEmpty()) {
+    p.setPen(QColor(!isEnabled() && grey_when_disabled_ ? Lb_Disabled_Text : Lb_Text));
+    p.drawText(content, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextShowMnemonic, text());
+  }
+}
+
+namespace {
+
+// The style's own picture files, by standard picture: each comes in several
+// sizes, and the style would decode every size of a picture (up to 128 px)
+// when asked for it. Reading only the one size to be drawn keeps the first
+// drawing of a window short.
+const char* Style_Picture_Name(int standard_pixmap) {
+  switch (standard_pixmap) {
+  case QStyle::SP_FileIcon:
+    return "file";
+  case QStyle::SP_DirIcon:
+    return "dirclosed";
+  case QStyle::SP_ComputerIcon:
+    return "computer";
+  case QStyle::SP_DriveNetIcon:
+    return "networkdrive";
+  case QStyle::SP_TrashIcon:
+    return "trash";
+  case QStyle::SP_FileDialogNewFolder:
+    return "newdirectory";
+  case QStyle::SP_FileDialogDetailedView:
+    return "viewdetailed";
+  case QStyle::SP_FileDialogListView:
+    return "viewlist";
+  case QStyle::SP_DialogOkButton:
+    return "standardbutton-ok";
+  case QStyle::SP_DialogCancelButton:
+    return "standardbutton-cancel";
+  case QStyle::SP_DialogApplyButton:
+    return "standardbutton-apply";
+  case QStyle::SP_DialogCloseButton:
+    return "standardbutton-close";
+  case QStyle::SP_DialogOpenButton:
+    return "standardbutton-open";
+  case QStyle::SP_DialogSaveButton:
+    return "standardbutton-save";
+  case QStyle::SP_BrowserReload:
+    return "refresh";
+  case QStyle::SP_ArrowUp:
+    return "up";
+  case QStyle::SP_ArrowDown:
+    return "down";
+  case QStyle::SP_ArrowLeft:
+    return "left";
+  case QStyle::SP_ArrowRight:
+    return "right";
+  default:
+    return nullptr;
+  }
+}
+
+// The picture file of the smallest size that covers `extent` pixels (the
+// largest there is when none does); empty when the style has no such files.
+QString Style_Picture_File(int standard_pixmap, int extent) {
+  const char* name = Style_Picture_Name(standard_pixmap);
+  if (!name) return {};
+  QString largest;
+  for (const int size : {16, 24, 32, 48, 64, 128}) {
+    const QString file = QStringLiteral(":/qt-project.org/styles/commonstyle/images/%1-%2.png")
+                             .arg(QLatin1String(name))
+                             .arg(size);
+    if (!QFile::exists(file)) continue;
+    if (size >= extent) return file;
+    largest = file;
+  }
+  return largest;
+}
+
+// A standard picture of the style, read when it is first drawn, in the size
+// it is drawn at, once for the whole program. The windows that start hidden
+// hold dozens of buttons: their pictures are read when they are first shown.
 class TStandard_Icon_Engine : public QIconEngine {
 public:
   explicit TStandard_Icon_Engine(int standard_pixmap) : standard_pixmap_(standard_pixmap) {}
   void paint(QPainter* painter, const QRect& rect, QIcon::Mode mode, QIcon::State state) override {
-    Real().paint(painter, rect, Qt::AlignCenter, mode, state);
+    Real(rect.size()).paint(painter, rect, Qt::AlignCenter, mode, state);
   }
   QPixmap pixmap(const QSize& size, QIcon::Mode mode, QIcon::State state) override {
-    return Real().pixmap(size, mode, state);
+    return Real(size).pixmap(size, mode, state);
   }
   QSize actualSize(const QSize& size, QIcon::Mode mode, QIcon::State state) override {
-    return Real().actualSize(size, mode, state);
+    return Real(size).actualSize(size, mode, state);
   }
   QList<QSize> availableSizes(QIcon::Mode mode, QIcon::State state) override {
-    return Real().availableSizes(mode, state);
+    return Real(QSize(16, 16)).availableSizes(mode, state);
   }
   QIconEngine* clone() const override { return new TStandard_Icon_Engine(*this); }
 
 private:
-  // The application's style when the picture is drawn (a style replaced
-  // meanwhile is never asked again, so no pointer to it is kept).
-  const QIcon& Real() const {
-    static std::map<std::pair<const QStyle*, int>, QIcon> icons;
+  // The picture for drawing at `size`, for the application's style when it
+  // is drawn (a style replaced meanwhile is never asked again, so no pointer
+  // to it is kept).
+  const QIcon& Real(const QSize& size) const {
+    static std::map<std::tuple<const QStyle*, int, int>, QIcon> icons;
     const QStyle* style = QApplication::style();
-    const auto key = std::make_pair(style, standard_pixmap_);
+    const int extent = std::max(size.width(), size.height());
+    const auto key = std::make_tuple(style, standard_pixmap_, extent);
     auto it = icons.find(key);
-    if (it == icons.end())
-      it = icons
-               .emplace(key,
-                        style->standardIcon(static_cast<QStyle::StandardPixmap>(standard_pixmap_)))
-               .first;
+    if (it == icons.end()) {
+      const QString file = Style_Picture_File(standard_pixmap_, extent);
+      QIcon icon;
+      if (!file.isEmpty()) icon.addPixmap(QPixmap(file));
+      if (icon.isNull()) // pictures the style draws or keeps elsewhere
+        icon = style->standardIcon(static_cast<QStyle::StandardPixmap>(standard_pixmap_));
+      it = icons.emplace(key, icon).first;
+    }
     return it->second;
   }
   int standard_pixmap_;
@@ -121,14 +241,14 @@ void TZentar_Dialog::Make_Title_Panel() {
   L_SW_Code = new QLabel(P_Title);
   L_SW_Code->setObjectName(QStringLiteral("L_SW_Code"));
   L_SW_Code->setFont(Verdana_Pixel_Font(32));
-  L_SW_Code->setStyleSheet(QStringLiteral("color: gray;"));
+  Set_Text_Colour(L_SW_Code, Grey_Text);
   L_SW_Code->move(16, 8);
   L_SW_Code->setText(Q(App_State.SW_Code));
   L_SW_Code->adjustSize();
   L_SW_Desc = new QLabel(P_Title);
   L_SW_Desc->setObjectName(QStringLiteral("L_SW_Desc"));
   L_SW_Desc->setFont(Verdana_Pixel_Font(11, true));
-  L_SW_Desc->setStyleSheet(QStringLiteral("color: gray;"));
+  Set_Text_Colour(L_SW_Desc, Grey_Text);
   L_SW_Desc->move(16, 42);
 }
 

@@ -6,6 +6,7 @@
 
 #include <QDialog>
 #include <QPushButton>
+#include <QRgb>
 #include <QStringList>
 #include <string>
 
@@ -19,17 +20,41 @@ inline std::string S(const QString& s) { return s.toStdString(); }
 // Text N of the interface text table as a QString.
 QString QTxt(int index);
 
-inline const char* const Background_Css = "#F8F7ED";
-
 // Flat picture button with a glyph and a left-aligned caption, hot-tracked in
-// yellow and drawn orange while pressed.
+// yellow and drawn orange while pressed. It draws itself: a style sheet would
+// be parsed for every button of every window at start-up.
 class TLb_Button : public QPushButton {
   Q_OBJECT
 public:
   explicit TLb_Button(QWidget* parent, const QString& caption = QString());
   // Sets a standard glyph of the platform style.
   void Set_Glyph(int standard_pixmap);
+  // Space between the left border and the glyph (6 px unless set).
+  void Set_Padding(int left) {
+    padding_ = left;
+    update();
+  }
+  // Draws the caption grey while the button is disabled.
+  void Set_Grey_When_Disabled(bool grey) {
+    grey_when_disabled_ = grey;
+    update();
+  }
+
+  QSize sizeHint() const override;
+  QSize minimumSizeHint() const override { return sizeHint(); }
+
+protected:
+  void paintEvent(QPaintEvent* event) override;
+
+private:
+  int padding_ = 6;
+  bool grey_when_disabled_ = false;
 };
+
+// Text colour of a label or frame line (the palette's window text).
+void Set_Text_Colour(QWidget* w, QRgb colour);
+inline constexpr QRgb Grey_Text = qRgb(0x80, 0x80, 0x80);
+inline constexpr QRgb Silver = qRgb(0xC0, 0xC0, 0xC0);
 
 class TZentar_Dialog : public QDialog {
   Q_OBJECT

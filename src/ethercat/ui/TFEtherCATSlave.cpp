@@ -120,7 +120,7 @@ void TFEtherCATSlave::Cell_Changed(TEditor_Grid& g, int col, int row) {
 void TFEtherCATSlave::MoveRow_ASG(int Num_Row, TEditor_Grid& ASG, bool MoveRowUp) {
   const int other = MoveRowUp ? Num_Row - 1 : Num_Row + 1;
   if (!Swap_Rows(ASG.grid, Num_Row, other, 2)) return;
-  ASG.view->Select_Row(other);
+  ASG.View()->Select_Row(other);
 }
 
 void TFEtherCATSlave::Btn_MoveClick(bool up) {

@@ -19,8 +19,7 @@ TFTransmitJ1939::TFTransmitJ1939(TDialog_Service& dialogs, QWidget* parent)
   sga->hint_texts = {3625, 3626, 3627, 3628, 3629, 3630, 3631, 3632, 3633, 3634};
   Set_J1939_Grid_Look(*sga);
   // Keyboard order: Paste Row before Copy Row.
-  setTabOrder(Btn_InsRow, Btn_PasteRow);
-  setTabOrder(Btn_PasteRow, Btn_CopyRow);
+  Set_Button_Focus_Order({Btn_OK, Btn_Cancel, Btn_DelRow, Btn_InsRow, Btn_PasteRow, Btn_CopyRow});
   Set_Table_File(Transmit_J1939_File(), App_State.File_J1939_Send_Frames);
   Set_Lang();
 }

@@ -5,11 +5,12 @@
 namespace zentar {
 
 void Set_J1939_Grid_Look(TEditor_Grid& g) {
-  g.view->verticalHeader()->setDefaultSectionSize(21);
-  QFont bold = g.view->font();
-  bold.setBold(true);
-  g.view->horizontalHeader()->setFont(bold);
-  g.view->Model().Set_Current_Font(bold);
+  const QFont bold = Grid_Font(true);
+  g.model->Set_Current_Font(bold);
+  g.view_setup.push_back([bold](TGrid_View& view) {
+    view.verticalHeader()->setDefaultSectionSize(21);
+    view.horizontalHeader()->setFont(bold);
+  });
 }
 
 } // namespace zentar

@@ -237,7 +237,7 @@ TFParGen::TFParGen(TDialog_Service& dialogs, QWidget* parent) : TZentar_Dialog(d
 QLabel* TFParGen::Make_Label(QWidget* panel, int row) {
   auto* l = new QLabel(panel);
   l->setFont(Verdana_Pixel_Font(11));
-  l->setStyleSheet(QStringLiteral("color: black;"));
+  Set_Text_Colour(l, qRgb(0, 0, 0));
   l->setGeometry(Label_X, row, Label_Width, Label_Height);
   return l;
 }
@@ -260,7 +260,7 @@ std::array<QLineEdit*, 4> TFParGen::Make_Address(QWidget* panel, int row) {
     parts[i] = Make_Edit(panel, Part_X[i], row, Part_Width);
   for (int i = 0; i < 3; ++i) {
     auto* dot = new QLabel(QStringLiteral("."), panel);
-    dot->setStyleSheet(QStringLiteral("color: black;"));
+    Set_Text_Colour(dot, qRgb(0, 0, 0));
     dot->setGeometry(Dot_X[i], row, 5, Label_Height);
   }
   return parts;

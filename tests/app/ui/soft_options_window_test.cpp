@@ -323,6 +323,8 @@ TEST_F(Soft_Options_Test, AboutBoxFromTheInformationButton) {
   EXPECT_TRUE(shown);
   EXPECT_FALSE(about.isVisible());
   EXPECT_EQ(about.size(), QSize(425, 148));
+  EXPECT_EQ(about.Image2->pixmap().size(), QSize(81, 81));
+  EXPECT_GT(about.Label4->width(), about.Label4->fontMetrics().horizontalAdvance("www.tavrel"));
   const std::pair<QLabel*, const char*> texts[] = {
       {about.Label1, "Software Zentar "}, {about.Label2, "EtherCAT Slave / J1939 - Converter"},
       {about.Label6, "Software Code : "}, {about.Label9, "CF44K10"},

@@ -217,14 +217,14 @@ TEST_F(Table_Editor_Test, Layout_Texts_And_Hints) {
   EXPECT_EQ(w.GridHint(g, 1, 2).toStdString(), ""); // data rows have no hint
   EXPECT_EQ(w.GridHint(g, 0, 0).toStdString(), "");
   EXPECT_EQ(
-      g.view->model()->headerData(3, Qt::Horizontal, Qt::ToolTipRole).toString().toStdString(),
+      g.View()->model()->headerData(3, Qt::Horizontal, Qt::ToolTipRole).toString().toStdString(),
       "Paste the Copied Fields in the Selected Row");
-  EXPECT_TRUE(g.view->isColumnHidden(3));
-  EXPECT_EQ(g.view->columnWidth(0), 64);
+  EXPECT_TRUE(g.View()->isColumnHidden(3));
+  EXPECT_EQ(g.View()->columnWidth(0), 64);
 
   // The fixed top-left cell shows the header of the row-number column, and a
   // click on it selects nothing.
-  QAbstractButton* corner = g.view->Corner();
+  QAbstractButton* corner = g.View()->Corner();
   ASSERT_NE(corner, nullptr);
   EXPECT_EQ(corner->width(), 40);
   const QImage with_n = corner->grab().toImage();
@@ -234,12 +234,12 @@ TEST_F(Table_Editor_Test, Layout_Texts_And_Hints) {
   g.grid.Cell(0, 0).text = "N";
   EXPECT_EQ(corner->grab().toImage(), with_n);
   QTest::mouseClick(corner, Qt::LeftButton);
-  EXPECT_TRUE(g.view->selectionModel()->selectedIndexes().size() <= 1);
+  EXPECT_TRUE(g.View()->selectionModel()->selectedIndexes().size() <= 1);
 
   TTest_Editor single(dialogs, path, 1);
   EXPECT_EQ(single.PageControl1, nullptr);
   single.show();
-  EXPECT_EQ(single.Grid_At(0).view->geometry(), QRect(0, 69, 800, 337 - 69 - 40));
+  EXPECT_EQ(single.Grid_At(0).View()->geometry(), QRect(0, 69, 800, 337 - 69 - 40));
 }
 
 TEST_F(Table_Editor_Test, Showing_Loads_The_File_And_Clears_The_Copy_Flag) {
@@ -253,7 +253,7 @@ TEST_F(Table_Editor_Test, Showing_Loads_The_File_And_Clears_The_Copy_Flag) {
   EXPECT_EQ(g.grid.Text(4, 1), "e");
   EXPECT_EQ(g.grid.Text(2, 2), "b");
   EXPECT_EQ(g.grid.Text(2, 5), "");
-  EXPECT_EQ(g.view->model()->data(g.view->model()->index(0, 1)).toString(), "a");
+  EXPECT_EQ(g.View()->model()->data(g.View()->model()->index(0, 1)).toString(), "a");
   EXPECT_TRUE(dialogs.shown.empty());
 
   g.grid.current_row = 1;
@@ -300,7 +300,7 @@ TEST_F(Table_Editor_Test, Delete_And_Insert_Rows) {
   w.FormShow();
   TEditor_Grid& g = w.Grid_At(0);
   Fill(g.grid, 4);
-  g.view->Set_Current(2, 3);
+  g.View()->Set_Current(2, 3);
   dialogs.answers = {false, true};
   w.Btn_DelRowClick();
   EXPECT_EQ(g.grid.Text(2, 3), "n3"); // No: unchanged
@@ -310,11 +310,11 @@ TEST_F(Table_Editor_Test, Delete_And_Insert_Rows) {
                                       "confirm:Are you sure to delete the Row number 3"}));
   EXPECT_EQ(g.grid.Text(2, 3), "n4");
   EXPECT_EQ(g.grid.Text(2, 4), "");
-  EXPECT_EQ(g.view->model()->data(g.view->model()->index(2, 1)).toString(), "n4");
+  EXPECT_EQ(g.View()->model()->data(g.View()->model()->index(2, 1)).toString(), "n4");
   EXPECT_EQ(w.row_ops,
             (std::vector<std::pair<TRow_Op, int>>{{TRow_Op::Delete, 3}, {TRow_Op::Delete, 3}}));
 
-  g.view->Set_Current(1, Rows);
+  g.View()->Set_Current(1, Rows);
   g.grid.Set_Text(2, Rows, "last");
   w.Btn_InsRowClick(); // at the last row: its content is lost, no question
   EXPECT_EQ(g.grid.Text(2, Rows), "");
@@ -327,9 +327,9 @@ TEST_F(Table_Editor_Test, Paste_Questions_And_Errors) {
   w.FormShow();
   TEditor_Grid& g = w.Grid_At(0);
   Fill(g.grid, 3);
-  g.view->Set_Current(2, 1);
+  g.View()->Set_Current(2, 1);
   w.Btn_CopyRowClick();
-  g.view->Set_Current(2, 2);
+  g.View()->Set_Current(2, 2);
   dialogs.answers = {false};
   w.Btn_PasteRowClick();
   EXPECT_EQ(g.grid.Text(2, 2), "n2");
@@ -342,7 +342,7 @@ TEST_F(Table_Editor_Test, Paste_Questions_And_Errors) {
   // An unused row (only its check box set) takes the paste without a question.
   dialogs.Clear();
   g.grid.Set_Text(1, 5, "N");
-  g.view->Set_Current(2, 5);
+  g.View()->Set_Current(2, 5);
   w.Btn_PasteRowClick();
   EXPECT_TRUE(dialogs.shown.empty());
   EXPECT_EQ(g.grid.Text(2, 5), "n1");
@@ -358,7 +358,7 @@ TEST_F(Table_Editor_Test, Paste_Between_Editors_Needs_The_Same_Column_Count) {
   b.Btn_CopyRowClick();      // b's own flag, this showing
   narrow.Btn_CopyRowClick(); // and narrow's
   a.Btn_CopyRowClick();      // the shared buffer now holds a's row
-  b.Grid_At(0).view->Set_Current(2, 2);
+  b.Grid_At(0).View()->Set_Current(2, 2);
   b.Btn_PasteRowClick();
   EXPECT_EQ(b.Grid_At(0).grid.Text(2, 2), "from a");
   narrow.Btn_PasteRowClick();
@@ -379,7 +379,7 @@ TEST_F(Table_Editor_Test, Copy_In_One_Page_Clears_The_Other_Pages_Flag) {
   EXPECT_TRUE(w.Grid_At(0).Do_Copy);
   EXPECT_FALSE(w.Grid_At(1).Do_Copy);
   w.PageControl1->setCurrentIndex(1);
-  w.Grid_At(1).view->Set_Current(2, 3);
+  w.Grid_At(1).View()->Set_Current(2, 3);
   w.Btn_PasteRowClick();
   EXPECT_EQ(dialogs.Errors(),
             std::vector<std::string>{"Error!!! Copy a valid row before Paste it"});
@@ -450,7 +450,7 @@ TEST_F(Table_Editor_Test, Clicks_Keys_And_Header_Double_Clicks) {
   w.FormShow();
   w.show();
   TEditor_Grid& g = w.Grid_At(0);
-  QTableView* v = g.view;
+  QTableView* v = g.View();
 
   // A click on the row number selects that one row.
   v->selectAll();
@@ -464,16 +464,16 @@ TEST_F(Table_Editor_Test, Clicks_Keys_And_Header_Double_Clicks) {
 
   // Enter jumps only with the option on.
   App_State.Enable_Jump_Field_Tables = false;
-  g.view->Set_Current(3, Rows);
+  g.View()->Set_Current(3, Rows);
   QTest::keyClick(v, Qt::Key_Return);
   EXPECT_EQ(g.grid.current_col, 3);
   App_State.Enable_Jump_Field_Tables = true;
   QTest::keyClick(v, Qt::Key_Return); // last visible column of the last row
   EXPECT_EQ(g.grid.current_col, 1);
   EXPECT_EQ(g.grid.current_row, 1);
-  EXPECT_EQ(v->currentIndex(), g.view->Model().Index_Of(1, 1));
+  EXPECT_EQ(v->currentIndex(), g.View()->Model().Index_Of(1, 1));
   // Enter in an open editor commits the text and moves on.
-  g.view->Set_Current(2, 2);
+  g.View()->Set_Current(2, 2);
   v->edit(v->currentIndex());
   auto* editor = v->viewport()->findChild<QLineEdit*>();
   ASSERT_NE(editor, nullptr);
@@ -498,7 +498,7 @@ TEST_F(Table_Editor_Test, Clicks_Keys_And_Header_Double_Clicks) {
   // Just wide enough to draw the widest text whole.
   const QString longest = QStringLiteral("a much longer name than the header");
   const int grid_line = 1;
-  const int text_room = v->columnWidth(1) - 2 * g.view->Cell_Text_Margin() - grid_line;
+  const int text_room = v->columnWidth(1) - 2 * g.View()->Cell_Text_Margin() - grid_line;
   EXPECT_EQ(v->fontMetrics().elidedText(longest, Qt::ElideRight, text_room), longest);
   EXPECT_NE(v->fontMetrics().elidedText(longest, Qt::ElideRight, text_room - 1), longest);
   // A check-box column with a short header: the header or the check box,
@@ -507,9 +507,9 @@ TEST_F(Table_Editor_Test, Clicks_Keys_And_Header_Double_Clicks) {
   QTest::mouseDClick(hh->viewport(), Qt::LeftButton, {}, on_on);
   EXPECT_EQ(v->columnWidth(0),
             std::max({hh->fontMetrics().horizontalAdvance(QStringLiteral("On")) +
-                          2 * g.view->Header_Text_Margin() + grid_line,
+                          2 * g.View()->Header_Text_Margin() + grid_line,
                       v->style()->pixelMetric(QStyle::PM_IndicatorWidth, nullptr, v) +
-                          2 * g.view->Cell_Text_Margin() + grid_line,
+                          2 * g.View()->Cell_Text_Margin() + grid_line,
                       hh->minimumSectionSize()}));
 }
 
@@ -518,14 +518,14 @@ TEST_F(Table_Editor_Test, Check_Box_And_Drop_Down_Editing) {
   w.FormShow();
   w.show();
   TEditor_Grid& g = w.Grid_At(0);
-  QTableView* v = g.view;
-  const QRect cell = v->visualRect(g.view->Model().Index_Of(1, 2));
+  QTableView* v = g.View();
+  const QRect cell = v->visualRect(g.View()->Model().Index_Of(1, 2));
   QTest::mouseClick(v->viewport(), Qt::LeftButton, {}, cell.center());
   EXPECT_EQ(g.grid.Text(1, 2), "Y");
   QTest::mouseClick(v->viewport(), Qt::LeftButton, {}, cell.center());
   EXPECT_EQ(g.grid.Text(1, 2), "N");
 
-  g.view->Set_Current(3, 1);
+  g.View()->Set_Current(3, 1);
   v->edit(v->currentIndex());
   auto* combo = v->viewport()->findChild<QComboBox*>();
   ASSERT_NE(combo, nullptr);
@@ -639,13 +639,13 @@ TEST_F(Table_Editor_Test, Cells_Hold_One_Line_And_Show_Control_Characters) {
   w.FormShow();
   w.show();
   TEditor_Grid& g = w.Grid_At(0);
-  QTableView* v = g.view;
-  TGrid_Model& m = g.view->Model();
+  QTableView* v = g.View();
+  TGrid_Model& m = g.View()->Model();
   ASSERT_EQ(g.grid.Text(2, 1), "a\tb\nc");
   // What is shown is what the file holds: each control character visibly.
   EXPECT_EQ(m.data(m.Index_Of(2, 1)).toString(), QString::fromUtf8("a\u2409b\u240Ac"));
   // Opening the editor and leaving it unchanged keeps the text as it was.
-  g.view->Set_Current(2, 1);
+  g.View()->Set_Current(2, 1);
   v->edit(v->currentIndex());
   auto* editor = qobject_cast<QLineEdit*>(v->indexWidget(v->currentIndex()));
   ASSERT_NE(editor, nullptr);
@@ -662,7 +662,7 @@ TEST_F(Table_Editor_Test, Cells_Hold_One_Line_And_Show_Control_Characters) {
   // In a cell editor: one line (a spreadsheet's closing line break aside) is
   // pasted into the text; several lines or columns go to the grid.
   QClipboard* clip = QGuiApplication::clipboard();
-  g.view->Set_Current(2, 2);
+  g.View()->Set_Current(2, 2);
   v->edit(v->currentIndex());
   editor = qobject_cast<QLineEdit*>(v->indexWidget(v->currentIndex()));
   ASSERT_NE(editor, nullptr);
@@ -675,7 +675,7 @@ TEST_F(Table_Editor_Test, Cells_Hold_One_Line_And_Show_Control_Characters) {
   QApplication::processEvents(); // the editor commits from the event loop
   EXPECT_EQ(g.grid.Text(2, 2), "one cell");
 
-  g.view->Set_Current(2, 3);
+  g.View()->Set_Current(2, 3);
   v->edit(v->currentIndex());
   editor = qobject_cast<QLineEdit*>(v->indexWidget(v->currentIndex()));
   ASSERT_NE(editor, nullptr);
@@ -700,9 +700,9 @@ TEST_F(Table_Editor_Test, Header_Clicks_Keep_The_Current_Row) {
   w.show();
   TEditor_Grid& g = w.Grid_At(0);
   Fill(g.grid, 5);
-  QTableView* v = g.view;
+  QTableView* v = g.View();
   QHeaderView* hh = v->horizontalHeader();
-  g.view->Set_Current(1, 4);
+  g.View()->Set_Current(1, 4);
   const QPoint on_kind(hh->sectionViewportPosition(2) + 5, 5);
   QTest::mouseClick(hh->viewport(), Qt::LeftButton, {}, on_kind);
   EXPECT_EQ(g.grid.current_row, 4);
@@ -724,9 +724,9 @@ TEST_F(Table_Editor_Test, Check_Box_Toggles_Only_On_The_Box_Or_Space) {
   w.FormShow();
   w.show();
   TEditor_Grid& g = w.Grid_At(0);
-  QTableView* v = g.view;
+  QTableView* v = g.View();
   v->setColumnWidth(0, 80);
-  const QRect cell = v->visualRect(g.view->Model().Index_Of(1, 2));
+  const QRect cell = v->visualRect(g.View()->Model().Index_Of(1, 2));
   QTest::mouseClick(v->viewport(), Qt::LeftButton, {}, QPoint(cell.left() + 3, cell.center().y()));
   EXPECT_EQ(g.grid.Text(1, 2), "");
   EXPECT_EQ(g.grid.current_row, 2);
@@ -755,39 +755,39 @@ TEST_F(Table_Editor_Test, Clipboard_Block_Between_Editors_And_Undo) {
   TEditor_Grid& ga = a.Grid_At(0);
   Fill(ga.grid, 4);
   ga.grid.Set_Text(1, 2, "N");
-  ga.view->Model().Refresh();
+  ga.View()->Model().Refresh();
   Show_Active(a);
-  ga.view->setFocus();
-  ga.view->Select_Range(2, 4, 1, 3);
-  QTest::keyClick(ga.view, Qt::Key_C, Qt::ControlModifier);
+  ga.View()->setFocus();
+  ga.View()->Select_Range(2, 4, 1, 3);
+  QTest::keyClick(ga.View(), Qt::Key_C, Qt::ControlModifier);
   EXPECT_EQ(Clip(), "N\tn2\tBeta\nY\tn3\tBeta\nY\tn4\tBeta\n");
 
   TEditor_Grid& gb = b.Grid_At(0);
   const std::vector<TCell> empty = gb.grid.Cells();
   Show_Active(b);
-  gb.view->setFocus();
-  gb.view->Set_Current(1, 3);
-  QTest::keyClick(gb.view, Qt::Key_V, Qt::ControlModifier);
+  gb.View()->setFocus();
+  gb.View()->Set_Current(1, 3);
+  QTest::keyClick(gb.View(), Qt::Key_V, Qt::ControlModifier);
   EXPECT_EQ(gb.grid.Text(2, 3), "n2");
   EXPECT_EQ(gb.grid.Text(3, 5), "Beta");
   EXPECT_EQ(gb.grid.Text(1, 4), "Y");
   EXPECT_EQ(b.changed_cells.size(), 9u); // each cell recomputed as after an edit
   const std::vector<TCell> pasted = gb.grid.Cells();
-  QTest::keyClick(gb.view, Qt::Key_Z, Qt::ControlModifier);
+  QTest::keyClick(gb.View(), Qt::Key_Z, Qt::ControlModifier);
   EXPECT_TRUE(gb.grid.Cells() == empty);
-  EXPECT_EQ(gb.view->Model().data(gb.view->Model().Index_Of(2, 3)).toString(), "");
-  QTest::keyClick(gb.view, Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
+  EXPECT_EQ(gb.View()->Model().data(gb.View()->Model().Index_Of(2, 3)).toString(), "");
+  QTest::keyClick(gb.View(), Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
   EXPECT_TRUE(gb.grid.Cells() == pasted);
-  QTest::keyClick(gb.view, Qt::Key_Z, Qt::ControlModifier);
-  QTest::keyClick(gb.view, Qt::Key_Y, Qt::ControlModifier);
+  QTest::keyClick(gb.View(), Qt::Key_Z, Qt::ControlModifier);
+  QTest::keyClick(gb.View(), Qt::Key_Y, Qt::ControlModifier);
   EXPECT_TRUE(gb.grid.Cells() == pasted);
 
   // Text put on the clipboard by another program, a line of it too long for
   // the grid's columns and a cell the drop-down cannot take.
   dialogs.Clear();
   QGuiApplication::clipboard()->setText(QStringLiteral("Y\tx1\tbravo\tspare\r\nN\tx2\tGamma\r\n"));
-  gb.view->Set_Current(1, 1);
-  QTest::keyClick(gb.view, Qt::Key_V, Qt::ControlModifier);
+  gb.View()->Set_Current(1, 1);
+  QTest::keyClick(gb.View(), Qt::Key_V, Qt::ControlModifier);
   EXPECT_EQ(gb.grid.Text(3, 1), "Bravo");
   EXPECT_EQ(gb.grid.Text(2, 2), "x2");
   EXPECT_EQ(gb.grid.Text(3, 2), "");
@@ -799,8 +799,8 @@ TEST_F(Table_Editor_Test, Clipboard_Block_Between_Editors_And_Undo) {
   dialogs.Clear();
   const std::vector<TCell> before = gb.grid.Cells();
   QGuiApplication::clipboard()->setText(QStringLiteral("a\nb\nc\n"));
-  gb.view->Set_Current(2, Rows - 1);
-  QTest::keyClick(gb.view, Qt::Key_V, Qt::ControlModifier);
+  gb.View()->Set_Current(2, Rows - 1);
+  QTest::keyClick(gb.View(), Qt::Key_V, Qt::ControlModifier);
   EXPECT_TRUE(gb.grid.Cells() == before);
   EXPECT_EQ(dialogs.Errors(),
             std::vector<std::string>{"The pasted text holds 3 rows, but the table has only 2 rows "
@@ -816,10 +816,10 @@ TEST_F(Table_Editor_Test, Clear_Cut_And_Undo_Of_Every_Change) {
   w.FormShow();
   Show_Active(w);
   TEditor_Grid& g = w.Grid_At(0);
-  TGrid_Model& m = g.view->Model();
+  TGrid_Model& m = g.View()->Model();
   std::vector<std::vector<TCell>> states{g.grid.Cells()};
   const auto step = [&] { states.push_back(g.grid.Cells()); };
-  g.view->setFocus();
+  g.View()->setFocus();
 
   m.setData(m.Index_Of(2, 3), "typed"); // a cell edit
   step();
@@ -827,41 +827,41 @@ TEST_F(Table_Editor_Test, Clear_Cut_And_Undo_Of_Every_Change) {
   step();
   m.setData(m.Index_Of(3, 3), "Beta"); // a drop-down choice
   step();
-  g.view->Set_Current(2, 2);
-  QTest::keyClick(g.view, Qt::Key_Insert, Qt::ControlModifier); // Insert Row
+  g.View()->Set_Current(2, 2);
+  QTest::keyClick(g.View(), Qt::Key_Insert, Qt::ControlModifier); // Insert Row
   EXPECT_EQ(g.grid.Text(2, 3), "b");
   step();
   dialogs.answers = {true};
-  QTest::keyClick(g.view, Qt::Key_Delete, Qt::ControlModifier); // Delete Row, asked
+  QTest::keyClick(g.View(), Qt::Key_Delete, Qt::ControlModifier); // Delete Row, asked
   EXPECT_EQ(Kinds(dialogs),
             std::vector<std::string>{"confirm:Are you sure to delete the Row number 2"});
   step();
-  g.view->Set_Current(2, 1);
-  QTest::keyClick(g.view, Qt::Key_C, Qt::ControlModifier | Qt::ShiftModifier); // Copy Row
-  g.view->Set_Current(2, 4);
-  QTest::keyClick(g.view, Qt::Key_V, Qt::ControlModifier | Qt::ShiftModifier); // Paste Row
+  g.View()->Set_Current(2, 1);
+  QTest::keyClick(g.View(), Qt::Key_C, Qt::ControlModifier | Qt::ShiftModifier); // Copy Row
+  g.View()->Set_Current(2, 4);
+  QTest::keyClick(g.View(), Qt::Key_V, Qt::ControlModifier | Qt::ShiftModifier); // Paste Row
   EXPECT_EQ(g.grid.Text(2, 4), "a");
   step();
-  g.view->Select_Range(1, 2, 2, 3);
-  QTest::keyClick(g.view, Qt::Key_Delete);
+  g.View()->Select_Range(1, 2, 2, 3);
+  QTest::keyClick(g.View(), Qt::Key_Delete);
   EXPECT_EQ(g.grid.Text(2, 1), "");
   EXPECT_EQ(g.grid.Text(3, 2), "");
   EXPECT_EQ(g.grid.Text(1, 1), "Y"); // outside the selection
   step();
-  g.view->Select_Range(3, 3, 2, 2);
-  QTest::keyClick(g.view, Qt::Key_X, Qt::ControlModifier);
+  g.View()->Select_Range(3, 3, 2, 2);
+  QTest::keyClick(g.View(), Qt::Key_X, Qt::ControlModifier);
   EXPECT_EQ(Clip(), "typed\n");
   EXPECT_EQ(g.grid.Text(2, 3), "");
   step();
 
   for (size_t i = states.size() - 1; i > 0; --i) {
-    QTest::keyClick(g.view, Qt::Key_Z, Qt::ControlModifier);
+    QTest::keyClick(g.View(), Qt::Key_Z, Qt::ControlModifier);
     EXPECT_TRUE(g.grid.Cells() == states[i - 1]) << "undo to state " << i - 1;
   }
-  QTest::keyClick(g.view, Qt::Key_Z, Qt::ControlModifier); // nothing before the load
+  QTest::keyClick(g.View(), Qt::Key_Z, Qt::ControlModifier); // nothing before the load
   EXPECT_TRUE(g.grid.Cells() == states[0]);
-  QTest::keyClick(g.view, Qt::Key_Y, Qt::ControlModifier);
-  QTest::keyClick(g.view, Qt::Key_Return, Qt::ControlModifier); // OK
+  QTest::keyClick(g.View(), Qt::Key_Y, Qt::ControlModifier);
+  QTest::keyClick(g.View(), Qt::Key_Return, Qt::ControlModifier); // OK
   EXPECT_EQ(w.result(), QDialog::Accepted);
   EXPECT_EQ(Read_Text(path), "<Test><row On=\"Y\" Name=\"a\" Kind=\"Alpha\" Extra=\"e\"/>"
                              "<row On=\"N\" Name=\"b\" Kind=\"Beta\" Extra=\"\"/>"
@@ -875,25 +875,25 @@ TEST_F(Table_Editor_Test, Tab_Leaves_The_Grid) {
   TTest_Editor w(dialogs, path, 1);
   w.FormShow();
   Show_Active(w);
-  QTableView* v = w.Grid_At(0).view;
+  QTableView* v = w.Grid_At(0).View();
   TGrid& grid = w.Grid_At(0).grid;
   v->setFocus();
-  w.Grid_At(0).view->Set_Current(2, 3);
+  w.Grid_At(0).View()->Set_Current(2, 3);
   QTest::keyClick(v, Qt::Key_Tab);
   EXPECT_TRUE(v->hasFocus());
   EXPECT_EQ(grid.current_col, 3);          // within the grid: the next cell
-  w.Grid_At(0).view->Set_Current(3, Rows); // the last shown cell (column 4 is hidden)
+  w.Grid_At(0).View()->Set_Current(3, Rows); // the last shown cell (column 4 is hidden)
   QTest::keyClick(v, Qt::Key_Tab);
   EXPECT_TRUE(w.Btn_OK->hasFocus());
   QTest::keyClick(w.Btn_OK, Qt::Key_Tab);
   EXPECT_TRUE(w.Btn_Cancel->hasFocus());
 
   v->setFocus();
-  w.Grid_At(0).view->Set_Current(1, 1);
+  w.Grid_At(0).View()->Set_Current(1, 1);
   QTest::keyClick(v, Qt::Key_Backtab, Qt::ShiftModifier);
   EXPECT_FALSE(v->hasFocus());
   v->setFocus();
-  w.Grid_At(0).view->Set_Current(2, 3);
+  w.Grid_At(0).View()->Set_Current(2, 3);
   QTest::keyClick(v, Qt::Key_Tab, Qt::ControlModifier);
   EXPECT_TRUE(w.Btn_OK->hasFocus());
   EXPECT_EQ(grid.current_row, 3);
@@ -907,9 +907,9 @@ TEST_F(Table_Editor_Test, Drop_Down_Cells_From_The_Keyboard) {
   w.FormShow();
   Show_Active(w);
   TEditor_Grid& g = w.Grid_At(0);
-  QTableView* v = g.view;
+  QTableView* v = g.View();
   v->setFocus();
-  g.view->Set_Current(3, 2);
+  g.View()->Set_Current(3, 2);
   QTest::keyClick(v, Qt::Key_B);
   EXPECT_EQ(g.grid.Text(3, 2), "Beta");
   QTest::keyClick(v, Qt::Key_B);
@@ -922,7 +922,7 @@ TEST_F(Table_Editor_Test, Drop_Down_Cells_From_The_Keyboard) {
   for (const auto& [key, mods] :
        {std::pair{Qt::Key_F2, Qt::KeyboardModifiers{}},
         std::pair{Qt::Key_Down, Qt::KeyboardModifiers{Qt::AltModifier}}}) {
-    g.view->Set_Current(3, 4);
+    g.View()->Set_Current(3, 4);
     QTest::keyClick(v, key, mods);
     auto* combo = qobject_cast<QComboBox*>(v->indexWidget(v->currentIndex()));
     ASSERT_NE(combo, nullptr);
@@ -935,7 +935,7 @@ TEST_F(Table_Editor_Test, Drop_Down_Cells_From_The_Keyboard) {
     QApplication::processEvents();
     EXPECT_EQ(g.grid.Text(3, 4), "Bravo"); // the list starts at its first item
     g.grid.Set_Text(3, 4, "");
-    g.view->Model().Refresh();
+    g.View()->Model().Refresh();
   }
 }
 

@@ -28,7 +28,7 @@ struct EtherCAT_Window_Test : zentar::test::TEditor_Window_Test {
 };
 
 void Tick(TEditor_Grid& g, int row, bool on) {
-  ASSERT_TRUE(g.view->Model().setData(g.view->Model().Index_Of(1, row),
+  ASSERT_TRUE(g.View()->Model().setData(g.View()->Model().Index_Of(1, row),
                                       on ? Qt::Checked : Qt::Unchecked, Qt::CheckStateRole));
 }
 
@@ -69,7 +69,7 @@ TEST_F(EtherCAT_Window_Test, Variable_Window_Layout_And_Texts) {
   EXPECT_EQ(w.ASG_MasterSlave->grid.Text(5, 0), "Position");
   EXPECT_EQ(w.GridHint(*w.ASG_SlaveMaster, 0, 8).toStdString(),
             "Group of the EtherCAT Variable, set in the EtherCAT Group List");
-  EXPECT_EQ(w.ASG_SlaveMaster->view->columnWidth(3), 280); // Name
+  EXPECT_EQ(w.ASG_SlaveMaster->View()->columnWidth(3), 280); // Name
   EXPECT_EQ(w.VarType.size(), 10u);
 }
 
@@ -96,7 +96,7 @@ TEST_F(EtherCAT_Window_Test, Showing_Recomputes_Layout_And_Groups) {
   EXPECT_TRUE(s.grid.Editable(3, 4));
   EXPECT_EQ(Column(*w.ASG_MasterSlave, 5, 2), (std::vector<std::string>{"0", "5"}));
   EXPECT_EQ(Column(*w.ASG_MasterSlave, 7, 2), (std::vector<std::string>{"Out", ""}));
-  EXPECT_EQ(s.view->model()->data(s.view->model()->index(4, 5)).toString(), "6");
+  EXPECT_EQ(s.View()->model()->data(s.View()->model()->index(4, 5)).toString(), "6");
 
   // Edits recompute at once: Type, Length, Enable.
   Edit(s, 2, 2, "Int32");
@@ -111,7 +111,7 @@ TEST_F(EtherCAT_Window_Test, Showing_Recomputes_Layout_And_Groups) {
   Tick(s, 2, true);
   EXPECT_EQ(Column(s, 6, 5), (std::vector<std::string>{"0", "2", "6", "7", "12"}));
   EXPECT_EQ(Column(s, 8, 6), (std::vector<std::string>{"A", "A", "A", "B", "B", ""}));
-  EXPECT_FALSE(s.view->Model().setData(s.view->Model().Index_Of(6, 1), "9")); // computed
+  EXPECT_FALSE(s.View()->Model().setData(s.View()->Model().Index_Of(6, 1), "9")); // computed
 }
 
 TEST_F(EtherCAT_Window_Test, Ok_With_An_Invalid_Table_Shows_The_Message_And_Keeps_The_File) {
@@ -183,9 +183,9 @@ TEST_F(EtherCAT_Window_Test, Row_Buttons_Keep_Layout_And_Groups_Current) {
   Edit(s, 2, 3, "Int16");
 
   // Copy the Array row and paste it over row 3: the copied Length stays.
-  s.view->Set_Current(2, 2);
+  s.View()->Set_Current(2, 2);
   w.Btn_CopyRowClick();
-  s.view->Set_Current(2, 3);
+  s.View()->Set_Current(2, 3);
   dialogs.answers = {true};
   w.Btn_PasteRowClick();
   EXPECT_EQ(s.grid.Text(2, 3), "Array");
@@ -202,17 +202,17 @@ TEST_F(EtherCAT_Window_Test, Row_Buttons_Keep_Layout_And_Groups_Current) {
   EXPECT_TRUE(s.grid.Cell(1, 3).checked);
   EXPECT_EQ(Column(s, 6, 3), (std::vector<std::string>{"0", "0", "1"}));
   EXPECT_EQ(Column(s, 8, 4), (std::vector<std::string>{"A", "", "A", "A"}));
-  s.view->Set_Current(2, 1);
+  s.View()->Set_Current(2, 1);
   w.Btn_MoveClick(true); // nothing above row 1
   EXPECT_EQ(s.grid.Text(2, 1), "Bool");
-  s.view->Set_Current(2, 256);
+  s.View()->Set_Current(2, 256);
   w.Btn_MoveClick(false); // nothing below the last row
   EXPECT_EQ(s.grid.current_row, 256);
 
   // Delete row 1: rows move up, the last row comes back enabled, empty and
   // locked until the next showing.
   s.grid.Cell(1, 256).checked = false;
-  s.view->Set_Current(2, 1);
+  s.View()->Set_Current(2, 1);
   dialogs.Clear();
   dialogs.answers = {true};
   w.Btn_DelRowClick();
@@ -220,7 +220,7 @@ TEST_F(EtherCAT_Window_Test, Row_Buttons_Keep_Layout_And_Groups_Current) {
   EXPECT_EQ(s.grid.Text(2, 1), "Array");
   EXPECT_TRUE(s.grid.Cell(1, 256).checked);
   EXPECT_FALSE(s.grid.Editable(2, 256));
-  EXPECT_FALSE(s.view->Model().flags(s.view->Model().Index_Of(1, 256)) & Qt::ItemIsUserCheckable);
+  EXPECT_FALSE(s.View()->Model().flags(s.View()->Model().Index_Of(1, 256)) & Qt::ItemIsUserCheckable);
   EXPECT_EQ(Column(s, 6, 3), (std::vector<std::string>{"0", "0", ""}));
 
   // Insert at row 1: an empty enabled row ends the table there.
@@ -236,7 +236,7 @@ TEST_F(EtherCAT_Window_Test, Copy_On_One_Page_Does_Not_Allow_A_Paste_On_The_Othe
   Edit(*w.ASG_SlaveMaster, 2, 1, "Int8");
   w.Btn_CopyRowClick();
   w.PageControl1->setCurrentWidget(w.TS_MasterToSlave);
-  w.ASG_MasterSlave->view->Set_Current(2, 2);
+  w.ASG_MasterSlave->View()->Set_Current(2, 2);
   w.Btn_PasteRowClick();
   EXPECT_EQ(dialogs.Errors(),
             std::vector<std::string>{"Error!!! Copy a valid row before Paste it"});
@@ -314,7 +314,7 @@ TEST_F(EtherCAT_Window_Test, Group_Window_Validates_Saves_And_Reloads) {
   w.FormShow();
   EXPECT_EQ(s.grid.Text(1, 5), "");
   EXPECT_EQ(s.grid.Text(2, 2), "56");
-  s.view->Set_Current(1, 2);
+  s.View()->Set_Current(1, 2);
   dialogs.answers = {true};
   w.Btn_DelRowClick();
   EXPECT_EQ(dialogs.shown.at(0).text, "Are you sure to delete the Row number 2");

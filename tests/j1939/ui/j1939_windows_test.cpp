@@ -30,7 +30,7 @@ struct J1939_Window_Test : zentar::test::TEditor_Window_Test {
 
 void Tick(TEditor_Grid& g, int col, int row) {
   ASSERT_TRUE(
-      g.view->Model().setData(g.view->Model().Index_Of(col, row), Qt::Checked, Qt::CheckStateRole));
+      g.View()->Model().setData(g.View()->Model().Index_Of(col, row), Qt::Checked, Qt::CheckStateRole));
 }
 
 TEST_F(J1939_Window_Test, Receive_Window_Layout_And_Texts) {
@@ -61,10 +61,10 @@ TEST_F(J1939_Window_Test, Receive_Window_Layout_And_Texts) {
   EXPECT_TRUE(w.Btn_OK->toolTip().startsWith("Confirm and save the J1939 Receive Frames List"))
       << w.Btn_OK->toolTip().toStdString();
   EXPECT_EQ(w.Btn_PasteRow->text().toStdString(), "Paste Row");
-  EXPECT_EQ(w.sga->view->verticalHeader()->defaultSectionSize(), 21);
+  EXPECT_EQ(w.sga->View()->verticalHeader()->defaultSectionSize(), 21);
   // The focused cell's text is bold, the others' not.
-  w.sga->view->Set_Current(3, 4);
-  const TGrid_Model& m = w.sga->view->Model();
+  w.sga->View()->Set_Current(3, 4);
+  const TGrid_Model& m = w.sga->View()->Model();
   EXPECT_TRUE(m.data(m.Index_Of(3, 4), Qt::FontRole).value<QFont>().bold());
   EXPECT_FALSE(m.data(m.Index_Of(2, 4), Qt::FontRole).value<QFont>().bold());
 }
@@ -120,7 +120,7 @@ TEST_F(J1939_Window_Test, Row_Buttons_Ask_With_The_Row_Number_And_Share_The_Copi
   TFReceiveJ1939 w(dialogs);
   w.FormShow();
   TEditor_Grid& s = *w.sga;
-  s.view->Set_Current(1, 2);
+  s.View()->Set_Current(1, 2);
   dialogs.answers = {false};
   w.Btn_DelRowClick();
   EXPECT_EQ(dialogs.shown.at(0).text, "Are you sure to delete the Row number 2");
@@ -137,9 +137,9 @@ TEST_F(J1939_Window_Test, Row_Buttons_Ask_With_The_Row_Number_And_Share_The_Copi
   w.Btn_PasteRowClick();
   EXPECT_EQ(dialogs.Errors(),
             std::vector<std::string>{"Error!!! Copy a valid row before Paste it"});
-  s.view->Set_Current(1, 1);
+  s.View()->Set_Current(1, 1);
   w.Btn_CopyRowClick();
-  s.view->Set_Current(1, 3);
+  s.View()->Set_Current(1, 3);
   dialogs.Clear();
   w.Btn_PasteRowClick();
   EXPECT_TRUE(dialogs.shown.empty()); // only check boxes set: not a used row
@@ -149,7 +149,7 @@ TEST_F(J1939_Window_Test, Row_Buttons_Ask_With_The_Row_Number_And_Share_The_Copi
   // once that window has copied in its own showing.
   TFTransmitJ1939 t(dialogs);
   t.FormShow();
-  t.sga->view->Set_Current(1, 1);
+  t.sga->View()->Set_Current(1, 1);
   w.Btn_CopyRowClick();
   t.Btn_PasteRowClick();
   EXPECT_EQ(dialogs.Errors().back(), "Error!!! Copy a valid row before Paste it");

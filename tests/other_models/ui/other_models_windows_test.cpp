@@ -33,7 +33,7 @@ struct Other_Models_Window_Test : zentar::test::TEditor_Window_Test {
 };
 
 void Tick(TEditor_Grid& g, int col, int row, bool on) {
-  ASSERT_TRUE(g.view->Model().setData(g.view->Model().Index_Of(col, row),
+  ASSERT_TRUE(g.View()->Model().setData(g.View()->Model().Index_Of(col, row),
                                       on ? Qt::Checked : Qt::Unchecked, Qt::CheckStateRole));
 }
 
@@ -50,7 +50,7 @@ TEST_F(Other_Models_Window_Test, Modbus_TCP_Window_Texts_Load_Check_And_Save) {
   EXPECT_EQ(r.grid.Text(13, 0), "Swap Word");
   EXPECT_EQ(w.GridHint(r, 0, 4), "Insert the Slave ID of Modbus TCP Slave");
   EXPECT_EQ(w.GridHint(wr, 0, 4), "Insert the Slave ID of Modbus Slave");
-  EXPECT_TRUE(r.view->isColumnHidden(14 - 1)); // Topic
+  EXPECT_TRUE(r.View()->isColumnHidden(14 - 1)); // Topic
 
   Write_Text(App_State.File_ModbusTCPM_SetAccess,
              "<PROFINET_Master_to_Modbus_TCP_Master><Modbus_Read>"
@@ -119,8 +119,10 @@ TEST_F(Other_Models_Window_Test, Modbus_Missing_Required_Attribute_Is_Reported) 
   w.FormShow();
   w.Show_Pending_Messages(); // as the showing does once the window is on screen
   ASSERT_EQ(dialogs.Errors().size(), 1u);
-  EXPECT_NE(dialogs.Errors()[0].find("row 1 of Modbus_Read has no attribute \"Type\""),
-            std::string::npos);
+  // The rows before the stop are shown, and the message says so, not that the table is empty.
+  EXPECT_EQ(dialogs.Errors()[0], App_State.File_ModbusM_SetAccess +
+                                     ": row 1 of Modbus_Read has no attribute \"Type\", which the "
+                                     "table requires; the rows from there on were not loaded.");
   EXPECT_EQ(w.ACG_Modbus_Read->grid.Text(2, 1), "5");
 
   // Delete question names the row.
