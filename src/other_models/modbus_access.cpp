@@ -118,7 +118,8 @@ TGrid Make_Grid(TModbus_Master m, bool write) {
       t.items = {"Coil Status", "Holding Register"};
       break;
     case TModbus_Column::Position:
-      t.items = Number_Items(write ? Modbus_NByte_OUT : Modbus_NByte_IN);
+      // Filled at every showing of the window (Fill_Modbus_Position_List):
+      // 1500 items a table are not made for windows that are never opened.
       break;
     case TModbus_Column::Bits:
       t.items = Number_Items(8);

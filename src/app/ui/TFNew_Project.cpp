@@ -43,9 +43,9 @@ TFNew_Project::TFNew_Project(TDialog_Service& dialogs, QWidget* parent)
 void TFNew_Project::Set_Lang() {
   setWindowTitle(QTxt(100));
   L_SW_Desc->setText(QTxt(101));
-  L_SW_Desc->adjustSize();
+  Fit_To_Text(L_SW_Desc);
   Label1->setText(QTxt(102));
-  Label1->adjustSize();
+  Fit_To_Text(Label1);
   Btn_OK->setText(QTxt(103));
   Btn_Cancel->setText(QTxt(104));
   E_New_Proj->setToolTip(QTxt(108));

@@ -52,9 +52,9 @@ void TFOpenConf::Layout_Client(const QRect& area) {
 void TFOpenConf::Set_Lang() {
   setWindowTitle(QTxt(200));
   L_SW_Desc->setText(QTxt(201));
-  L_SW_Desc->adjustSize();
+  Fit_To_Text(L_SW_Desc);
   Label1->setText(QTxt(202));
-  Label1->adjustSize();
+  Fit_To_Text(Label1);
   Btn_OK->setText(QTxt(203));
   Btn_Cancel->setText(QTxt(204));
   ListBox1->setToolTip(QTxt(205));

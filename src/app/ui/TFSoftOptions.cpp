@@ -151,18 +151,18 @@ void TFSoftOptions::Layout_Client(const QRect& area) { PC_Options->setGeometry(a
 void TFSoftOptions::Set_Page_Label(int page) {
   L_Page_Lang->setText(QTxt(305) + QString::number(page) + QTxt(306) +
                        QString::number(Lang_Page_Count(static_cast<int>(SL_Languages.size()))));
-  L_Page_Lang->adjustSize();
+  Fit_To_Text(L_Page_Lang);
 }
 
 void TFSoftOptions::Set_Lang() {
   setWindowTitle(QTxt(300));
   L_SW_Desc->setText(QTxt(301));
-  L_SW_Desc->adjustSize();
+  Fit_To_Text(L_SW_Desc);
   PC_Options->setTabText(0, QTxt(302));
   PC_Options->setTabText(1, QTxt(303));
   PC_Options->setTabText(2, QTxt(319));
   L_Sel_Lang->setText(QTxt(304) + Q(Language_In_Use));
-  L_Sel_Lang->adjustSize();
+  Fit_To_Text(L_Sel_Lang);
   // The page counter keeps the page shown and the number of pages.
   Set_Page_Label(Show_Page);
   Btn_Prev->setText(QTxt(307));
@@ -175,7 +175,7 @@ void TFSoftOptions::Set_Lang() {
   CB_Soft_Set_Jump_Table->setText(QTxt(320));
   CB_DoubleClick_Auto_Size->setText(QTxt(321));
   for (QCheckBox* b : {CB_En_Con, CB_Update, CB_Soft_Set_Jump_Table, CB_DoubleClick_Auto_Size})
-    b->adjustSize();
+    Fit_To_Text(b);
 }
 
 void TFSoftOptions::FormShow() {
@@ -201,7 +201,7 @@ void TFSoftOptions::Update_Lang_Page(int Num_Page) {
   const int count = static_cast<int>(SL_Languages.size());
   const TLang_Page page = Lang_Page(count, Num_Page);
   L_Sel_Lang->setText(QTxt(304) + Q(Language_In_Use));
-  L_Sel_Lang->adjustSize();
+  Fit_To_Text(L_Sel_Lang);
   Set_Page_Label(Num_Page);
   Btn_Prev->setVisible(page.prev_visible);
   Btn_Next->setVisible(page.next_visible);
@@ -214,7 +214,7 @@ void TFSoftOptions::Update_Lang_Page(int Num_Page) {
     }
     const std::string name = Language_Name(SL_Languages[static_cast<size_t>(page.entries[n])]);
     L_L[n]->setText(Q(name));
-    L_L[n]->adjustSize();
+    Fit_To_Text(L_L[n]);
     const QPixmap flag = Flag_Picture(App_State.Language_Dir, name);
     I_L[n]->setPixmap(flag.isNull()
                           ? QPixmap()
@@ -245,7 +245,7 @@ void TFSoftOptions::LangClick(int slot) {
   else
     Set_Lang();
   L_Sel_Lang->setText(QTxt(304) + Q(Language_In_Use));
-  L_Sel_Lang->adjustSize();
+  Fit_To_Text(L_Sel_Lang);
 }
 
 void TFSoftOptions::Update_CheckBox() {
@@ -268,7 +268,7 @@ void TFSoftOptions::Btn_Check_UpdateClick() {
     LL_Check_Update->setTextFormat(Qt::PlainText);
     LL_Check_Update->setText(QTxt(315));
   }
-  LL_Check_Update->adjustSize();
+  Fit_To_Text(LL_Check_Update);
   LL_Check_Update->show();
 }
 

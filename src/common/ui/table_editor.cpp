@@ -114,7 +114,7 @@ void TTable_Editor::Add_Shortcut(TLb_Button* button, const QList<QKeySequence>& 
       button->click();
     });
   }
-  Update_Hints();
+  if (lang_set_) Update_Hints(); // otherwise Set_Lang writes the hints
 }
 
 void TTable_Editor::Update_Hints() {
@@ -236,10 +236,11 @@ void TTable_Editor::Layout_Client(const QRect& area) {
 }
 
 void TTable_Editor::Set_Lang() {
+  lang_set_ = true;
   setWindowTitle(QTxt(texts_.caption));
   if (L_SW_Desc) {
     L_SW_Desc->setText(QTxt(texts_.desc));
-    L_SW_Desc->adjustSize();
+    Fit_To_Text(L_SW_Desc);
   }
   for (size_t i = 0; i < 6 && i < buttons_.size(); ++i)
     if (texts_.button_captions[i] != 0) buttons_[i]->setText(QTxt(texts_.button_captions[i]));

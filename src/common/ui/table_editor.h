@@ -206,7 +206,8 @@ private:
   std::vector<std::pair<TLb_Button*, QList<QKeySequence>>> shortcuts_;
   const TTable_File* table_file_ = nullptr;
   const std::string* table_path_ = nullptr;
-  QRect client_area_; // where the grid or the page control stands
+  QRect client_area_;     // where the grid or the page control stands
+  bool lang_set_ = false; // Set_Lang has run: later shortcuts update the hints at once
   // What the last load found in the file this window saves.
   std::string loaded_path_;
   bool load_unreadable_ = false;

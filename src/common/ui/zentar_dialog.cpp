@@ -50,6 +50,31 @@ void Set_Text_Colour(QWidget* w, QRgb colour) {
 
 namespace {
 
+// Sizes the widgets it watches when they are shown, once.
+class TFit_When_Shown : public QObject {
+public:
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (event->type() == QEvent::Show) {
+      watched->removeEventFilter(this);
+      static_cast<QWidget*>(watched)->adjustSize();
+    }
+    return false;
+  }
+};
+
+} // namespace
+
+void Fit_To_Text(QWidget* w) {
+  if (w->window()->isVisible()) {
+    w->adjustSize();
+    return;
+  }
+  static TFit_When_Shown* const fitter = new TFit_When_Shown;
+  w->installEventFilter(fitter);
+}
+
+namespace {
+
 constexpr QRgb Lb_Face = qRgb(0xF8, 0xF7, 0xED);
 constexpr QRgb Lb_Hot = qRgb(0xFF, 0xFF, 0x80);
 constexpr QRgb Lb_Down = qRgb(0xFF, 0x80, 0x00);
@@ -244,7 +269,7 @@ void TZentar_Dialog::Make_Title_Panel() {
   Set_Text_Colour(L_SW_Code, Grey_Text);
   L_SW_Code->move(16, 8);
   L_SW_Code->setText(Q(App_State.SW_Code));
-  L_SW_Code->adjustSize();
+  Fit_To_Text(L_SW_Code);
   L_SW_Desc = new QLabel(P_Title);
   L_SW_Desc->setObjectName(QStringLiteral("L_SW_Desc"));
   L_SW_Desc->setFont(Verdana_Pixel_Font(11, true));

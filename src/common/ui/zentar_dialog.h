@@ -51,6 +51,11 @@ private:
   bool grey_when_disabled_ = false;
 };
 
+// Sizes a label or check box to its text: at once while its window is on
+// screen, otherwise when it is next shown (measuring a text loads its font,
+// which a window that is never opened does not need).
+void Fit_To_Text(QWidget* w);
+
 // Text colour of a label or frame line (the palette's window text).
 void Set_Text_Colour(QWidget* w, QRgb colour);
 inline constexpr QRgb Grey_Text = qRgb(0x80, 0x80, 0x80);

@@ -138,16 +138,16 @@ void TFBoot::Stack_Panels() {
 void TFBoot::Set_Lang() {
   setWindowTitle(QTxt(1202));
   L_SW_Desc->setText(QTxt(1203));
-  L_SW_Desc->adjustSize();
+  Fit_To_Text(L_SW_Desc);
   L_IP_Address->setText(QTxt(1206));
-  L_IP_Address->adjustSize();
+  Fit_To_Text(L_IP_Address);
   L_Update_Option->setText(QTxt(1214));
-  L_Update_Option->adjustSize();
+  Fit_To_Text(L_Update_Option);
   CB_Update_Options->clear();
   CB_Update_Options->addItems({QTxt(1215), QTxt(1216), QTxt(1217)});
   CB_Update_Options->setCurrentIndex(0);
   CB_Update_Option_Read_Back->setText(QTxt(1218));
-  CB_Update_Option_Read_Back->adjustSize();
+  Fit_To_Text(CB_Update_Option_Read_Back);
   Btn_Cancel->setText(QTxt(1219));
   Btn_Update->setText(QTxt(1220));
   E_IP1->setToolTip(QTxt(1221));
@@ -164,7 +164,7 @@ void TFBoot::FormShow() {
   // 1 and 2.
   Set_Lang();
   L_SW_Code->setText(Q(App_State.SW_Code));
-  L_SW_Code->adjustSize();
+  Fit_To_Text(L_SW_Code);
   // 3: the network form; the panels are stacked by Layout_Client.
   P_IP_Address->show();
   P_Options->show();

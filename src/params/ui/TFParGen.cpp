@@ -269,7 +269,7 @@ std::array<QLineEdit*, 4> TFParGen::Make_Address(QWidget* panel, int row) {
 void TFParGen::Set_Lang() {
   setWindowTitle(QTxt(400));
   L_SW_Desc->setText(QTxt(401));
-  L_SW_Desc->adjustSize();
+  Fit_To_Text(L_SW_Desc);
   Btn_OK->setText(QTxt(402));
   Btn_OK->setToolTip(QTxt(404));
   Btn_Cancel->setText(QTxt(403));
