@@ -1,73 +1,138 @@
 // From process start to the main window shown (offscreen), with a full
-// English.lng in the application folder.
+// English.lng in the application folder, beside the yardstick: a Qt Widgets
+// program that shows one empty window. The configurator's median should stay
+// within 2.5 times the yardstick's.
 #include "bench_util.h"
 
 #include <benchmark/benchmark.h>
+#include <chrono>
+#include <fcntl.h>
 #include <filesystem>
 #include <spawn.h>
+#include <string>
 #include <sys/wait.h>
 
 extern char** environ;
 
+namespace {
+
+// The configurator's start-up probe, copied into a folder of its own with
+// the language file it reads at start.
+class TProbe_Folder {
+public:
+  TProbe_Folder() {
+    std::error_code ec;
+    std::filesystem::copy_file(ZENTAR_BINARY_DIR "/bench/zentar-startup-probe", app_ / "zentar",
+                               ec);
+    ok_ = !ec;
+    std::filesystem::create_directories(app_ / "LANGUAGE", ec);
+    zentar::bench::Write(app_ / "LANGUAGE/English.lng", zentar::bench::Full_Language_File());
+    setenv("QT_QPA_PLATFORM", "offscreen", 1);
+  }
+  bool Ok() const { return ok_; }
+  std::string Exe() const { return app_ / "zentar"; }
+
+private:
+  zentar::bench::TBench_Dir app_;
+  bool ok_ = false;
+};
+
+const std::string Minimal_Exe = ZENTAR_BINARY_DIR "/bench/minimal-qt-probe";
+
+// Runs the program to its end; its wall time in milliseconds, or a negative
+// value when it could not be started or did not end cleanly. Its messages go
+// to /dev/null, the same for both programs.
+double Run_Ms(const std::string& exe) {
+  char* argv[] = {const_cast<char*>(exe.c_str()), nullptr};
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
+  const auto start = std::chrono::steady_clock::now();
+  pid_t pid = 0;
+  const int spawned = posix_spawn(&pid, exe.c_str(), &actions, nullptr, argv, environ);
+  posix_spawn_file_actions_destroy(&actions);
+  if (spawned != 0) return -1;
+  int status = 0;
+  waitpid(pid, &status, 0);
+  const auto end = std::chrono::steady_clock::now();
+  if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) return -1;
+  return std::chrono::duration<double, std::milli>(end - start).count();
+}
+
+void Time_Program(benchmark::State& state, const std::string& exe) {
+  for (auto _ : state) {
+    const double ms = Run_Ms(exe);
+    if (ms < 0) {
+      state.SkipWithError(("could not run " + exe).c_str());
+      return;
+    }
+    state.SetIterationTime(ms / 1000);
+  }
+}
+
+} // namespace
+
 static void Startup_To_Main_Window(benchmark::State& state) {
-  zentar::bench::TBench_Dir app;
-  std::error_code ec;
-  std::filesystem::copy_file(ZENTAR_BINARY_DIR "/bench/zentar-startup-probe", app / "zentar", ec);
-  if (ec) {
+  TProbe_Folder probe;
+  if (!probe.Ok()) {
     state.SkipWithError("zentar-startup-probe not built");
     return;
   }
-  std::filesystem::create_directories(app / "LANGUAGE");
-  zentar::bench::Write(app / "LANGUAGE/English.lng", zentar::bench::Full_Language_File());
-  setenv("QT_QPA_PLATFORM", "offscreen", 1);
-  const std::string exe = app / "zentar";
-  char* argv[] = {const_cast<char*>(exe.c_str()), nullptr};
-  for (auto _ : state) {
-    pid_t pid = 0;
-    if (posix_spawn(&pid, exe.c_str(), nullptr, nullptr, argv, environ) != 0) {
-      state.SkipWithError("spawn failed");
-      return;
-    }
-    int status = 0;
-    waitpid(pid, &status, 0);
-    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
-      state.SkipWithError("the configurator did not start cleanly");
-      return;
-    }
-  }
+  Time_Program(state, probe.Exe());
 }
 BENCHMARK(Startup_To_Main_Window)
     ->Unit(benchmark::kMillisecond)
-    ->UseRealTime()
+    ->UseManualTime()
     ->Iterations(5)
     ->Repetitions(11)
     ->ReportAggregatesOnly();
 
-// The yardstick, in the same run: a Qt Widgets program showing one empty
-// window. The configurator's median should stay within 2.5 times this one.
 static void Startup_Minimal_Qt_Window(benchmark::State& state) {
   setenv("QT_QPA_PLATFORM", "offscreen", 1);
-  const std::string exe = ZENTAR_BINARY_DIR "/bench/minimal-qt-probe";
-  char* argv[] = {const_cast<char*>(exe.c_str()), nullptr};
-  for (auto _ : state) {
-    pid_t pid = 0;
-    if (posix_spawn(&pid, exe.c_str(), nullptr, nullptr, argv, environ) != 0) {
-      state.SkipWithError("minimal-qt-probe not built");
-      return;
-    }
-    int status = 0;
-    waitpid(pid, &status, 0);
-    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
-      state.SkipWithError("the minimal program did not start cleanly");
-      return;
-    }
-  }
+  Time_Program(state, Minimal_Exe);
 }
 BENCHMARK(Startup_Minimal_Qt_Window)
     ->Unit(benchmark::kMillisecond)
-    ->UseRealTime()
+    ->UseManualTime()
     ->Iterations(5)
     ->Repetitions(11)
+    ->ReportAggregatesOnly();
+
+// Both programs in turn, the order swapped every time, so that a slower or
+// busier moment of the machine weighs on both alike. The time is the
+// configurator's; "minimal_ms" is the yardstick's over the same iterations
+// and "ratio" the configurator's time over the yardstick's.
+static void Startup_Side_By_Side(benchmark::State& state) {
+  TProbe_Folder probe;
+  if (!probe.Ok()) {
+    state.SkipWithError("zentar-startup-probe not built");
+    return;
+  }
+  double total_configurator = 0, total_minimal = 0;
+  bool configurator_first = true;
+  for (auto _ : state) {
+    const double first = Run_Ms(configurator_first ? probe.Exe() : Minimal_Exe);
+    const double second = Run_Ms(configurator_first ? Minimal_Exe : probe.Exe());
+    if (first < 0 || second < 0) {
+      state.SkipWithError("a program did not start cleanly");
+      return;
+    }
+    const double configurator = configurator_first ? first : second;
+    const double minimal = configurator_first ? second : first;
+    configurator_first = !configurator_first;
+    total_configurator += configurator;
+    total_minimal += minimal;
+    state.SetIterationTime(configurator / 1000);
+  }
+  state.counters["minimal_ms"] =
+      benchmark::Counter(total_minimal, benchmark::Counter::kAvgIterations);
+  state.counters["ratio"] = total_minimal > 0 ? total_configurator / total_minimal : 0;
+}
+BENCHMARK(Startup_Side_By_Side)
+    ->Unit(benchmark::kMillisecond)
+    ->UseManualTime()
+    ->Iterations(6)
+    ->Repetitions(15)
     ->ReportAggregatesOnly();
 
 BENCHMARK_MAIN();

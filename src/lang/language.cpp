@@ -1,5 +1,7 @@
 #include "lang/language.h"
 
+#include <algorithm>
+
 #include "common/safe_file.h"
 #include "common/text_encoding.h"
 #include "common/text_rules.h"
@@ -60,16 +62,18 @@ std::string Decode_Language_File(const std::string& bytes) {
 void Apply_Language_Text(const std::string& bytes, std::vector<std::string>& texts,
                          int text_count) {
   const std::string text = Decode_Language_File(bytes);
-  const char* const begin = text.data();
-  const char* const stop = begin + text.size();
-  const char* start = begin;
-  while (start < stop) {
-    const char* end = start;
-    while (end != stop && *end != '\r' && *end != '\n')
-      ++end;
-    if (end > start)
-      Apply_Line(std::string_view(start, static_cast<size_t>(end - start)), texts, text_count);
-    start = end + 1;
+  // Lines end at CR, LF or both; memchr finds the ends a block at a time.
+  std::string_view rest(text);
+  while (!rest.empty()) {
+    std::string_view line = rest.substr(0, rest.find('\n'));
+    rest.remove_prefix(std::min(rest.size(), line.size() + 1));
+    while (!line.empty()) {
+      const size_t cr = line.find('\r');
+      const std::string_view part = line.substr(0, cr);
+      if (!part.empty()) Apply_Line(part, texts, text_count);
+      if (cr == std::string_view::npos) break;
+      line.remove_prefix(cr + 1);
+    }
   }
 }
 
