@@ -1,7 +1,8 @@
 // From process start to the main window shown (offscreen), with a full
 // English.lng in the application folder, beside the yardstick: a Qt Widgets
 // program that shows one empty window. The configurator's median should stay
-// within 2.5 times the yardstick's.
+// within 2.5 times the yardstick's. Every benchmark here runs both programs
+// in turn and times one of them.
 #include "bench_util.h"
 
 #include <benchmark/benchmark.h>
@@ -59,14 +60,26 @@ double Run_Ms(const std::string& exe) {
   return std::chrono::duration<double, std::milli>(end - start).count();
 }
 
-void Time_Program(benchmark::State& state, const std::string& exe) {
+// Runs both programs in turn, the order swapped every time, so that a slower
+// or busier moment of the machine weighs on both alike; the iteration time is
+// the one of `timed` (true: the configurator). Their times over the run are
+// added to the totals.
+void Time_In_Turn(benchmark::State& state, const std::string& configurator, bool timed,
+                  double& total_configurator, double& total_minimal) {
+  bool configurator_first = true;
   for (auto _ : state) {
-    const double ms = Run_Ms(exe);
-    if (ms < 0) {
-      state.SkipWithError(("could not run " + exe).c_str());
+    const double first = Run_Ms(configurator_first ? configurator : Minimal_Exe);
+    const double second = Run_Ms(configurator_first ? Minimal_Exe : configurator);
+    if (first < 0 || second < 0) {
+      state.SkipWithError("a program did not start cleanly");
       return;
     }
-    state.SetIterationTime(ms / 1000);
+    const double c = configurator_first ? first : second;
+    const double m = configurator_first ? second : first;
+    configurator_first = !configurator_first;
+    total_configurator += c;
+    total_minimal += m;
+    state.SetIterationTime((timed ? c : m) / 1000);
   }
 }
 
@@ -78,55 +91,45 @@ static void Startup_To_Main_Window(benchmark::State& state) {
     state.SkipWithError("zentar-startup-probe not built");
     return;
   }
-  Time_Program(state, probe.Exe());
+  double configurator = 0, minimal = 0;
+  Time_In_Turn(state, probe.Exe(), true, configurator, minimal);
 }
 BENCHMARK(Startup_To_Main_Window)
     ->Unit(benchmark::kMillisecond)
     ->UseManualTime()
-    ->Iterations(5)
+    ->Iterations(6)
     ->Repetitions(11)
     ->ReportAggregatesOnly();
 
 static void Startup_Minimal_Qt_Window(benchmark::State& state) {
-  setenv("QT_QPA_PLATFORM", "offscreen", 1);
-  Time_Program(state, Minimal_Exe);
+  TProbe_Folder probe;
+  if (!probe.Ok()) {
+    state.SkipWithError("zentar-startup-probe not built");
+    return;
+  }
+  double configurator = 0, minimal = 0;
+  Time_In_Turn(state, probe.Exe(), false, configurator, minimal);
 }
 BENCHMARK(Startup_Minimal_Qt_Window)
     ->Unit(benchmark::kMillisecond)
     ->UseManualTime()
-    ->Iterations(5)
+    ->Iterations(6)
     ->Repetitions(11)
     ->ReportAggregatesOnly();
 
-// Both programs in turn, the order swapped every time, so that a slower or
-// busier moment of the machine weighs on both alike. The time is the
-// configurator's; "minimal_ms" is the yardstick's over the same iterations
-// and "ratio" the configurator's time over the yardstick's.
+// The configurator's time over the yardstick's, per repetition; its median
+// is the figure the goal of 2.5 is read against. The time shown is the
+// configurator's, "minimal_ms" the yardstick's over the same iterations.
 static void Startup_Side_By_Side(benchmark::State& state) {
   TProbe_Folder probe;
   if (!probe.Ok()) {
     state.SkipWithError("zentar-startup-probe not built");
     return;
   }
-  double total_configurator = 0, total_minimal = 0;
-  bool configurator_first = true;
-  for (auto _ : state) {
-    const double first = Run_Ms(configurator_first ? probe.Exe() : Minimal_Exe);
-    const double second = Run_Ms(configurator_first ? Minimal_Exe : probe.Exe());
-    if (first < 0 || second < 0) {
-      state.SkipWithError("a program did not start cleanly");
-      return;
-    }
-    const double configurator = configurator_first ? first : second;
-    const double minimal = configurator_first ? second : first;
-    configurator_first = !configurator_first;
-    total_configurator += configurator;
-    total_minimal += minimal;
-    state.SetIterationTime(configurator / 1000);
-  }
-  state.counters["minimal_ms"] =
-      benchmark::Counter(total_minimal, benchmark::Counter::kAvgIterations);
-  state.counters["ratio"] = total_minimal > 0 ? total_configurator / total_minimal : 0;
+  double configurator = 0, minimal = 0;
+  Time_In_Turn(state, probe.Exe(), true, configurator, minimal);
+  state.counters["minimal_ms"] = benchmark::Counter(minimal, benchmark::Counter::kAvgIterations);
+  state.counters["ratio"] = minimal > 0 ? configurator / minimal : 0;
 }
 BENCHMARK(Startup_Side_By_Side)
     ->Unit(benchmark::kMillisecond)

@@ -3,20 +3,35 @@
 namespace zentar {
 
 TGrid::TGrid(int row_count, std::vector<TTable_Column> columns)
-    : row_count_(row_count), columns_(std::move(columns)),
-      cells_(static_cast<size_t>(row_count) * columns_.size()) {
-  Apply_Headers();
-  Clear_And_Number();
+    : row_count_(row_count), columns_(std::move(columns)) {}
+
+void TGrid::Make_Cells() const {
+  cells_.resize(static_cast<size_t>(row_count_) * columns_.size());
+  if (cells_.empty()) return;
+  for (size_t c = 0; c < columns_.size(); ++c)
+    cells_[c].text = columns_[c].header;
+  Clear_Rows();
 }
 
 void TGrid::Clear_And_Number() {
+  if (cells_.empty()) {
+    Make_Cells(); // made cleared and numbered
+    return;
+  }
+  Clear_Rows();
+}
+
+void TGrid::Clear_Rows() const {
+  const size_t cols = columns_.size();
   for (int r = 1; r < row_count_; ++r) {
-    Cell(0, r).text = std::to_string(r);
-    for (int c = 1; c < Col_Count(); ++c) {
-      TCell& cell = Cell(c, r);
-      cell.text = columns_[c].cleared_text;
-      if (columns_[c].cell_check) cell.has_check = true;
-      cell.checked = columns_[c].cell_check && columns_[c].cell_check_default;
+    TCell* row = &cells_[static_cast<size_t>(r) * cols];
+    row[0].text = std::to_string(r);
+    for (size_t c = 1; c < cols; ++c) {
+      TCell& cell = row[c];
+      const TTable_Column& column = columns_[c];
+      cell.text = column.cleared_text;
+      if (column.cell_check) cell.has_check = true;
+      cell.checked = column.cell_check && column.cell_check_default;
       cell.read_only = false;
     }
   }
@@ -41,6 +56,7 @@ bool TGrid::Row_Holds_Data(int row) const {
 }
 
 void TGrid::Apply_Headers() {
+  if (cells_.empty()) return; // the header row is written when the cells are made
   for (int c = 0; c < Col_Count(); ++c)
     Cell(c, 0).text = columns_[c].header;
 }

@@ -57,8 +57,12 @@ public:
   int Col_Count() const { return static_cast<int>(columns_.size()); }
   int Last_Row() const { return row_count_ - 1; }
 
-  TCell& Cell(int col, int row) { return cells_[static_cast<size_t>(row) * columns_.size() + col]; }
+  TCell& Cell(int col, int row) {
+    Have_Cells();
+    return cells_[static_cast<size_t>(row) * columns_.size() + col];
+  }
   const TCell& Cell(int col, int row) const {
+    Have_Cells();
     return cells_[static_cast<size_t>(row) * columns_.size() + col];
   }
   const std::string& Text(int col, int row) const { return Cell(col, row).text; }
@@ -85,8 +89,14 @@ public:
   bool Row_Holds_Data(int row) const;
 
   // Every cell, row by row from the header row, Col_Count() cells a row.
-  const std::vector<TCell>& Cells() const { return cells_; }
-  std::vector<TCell>& Cells() { return cells_; }
+  const std::vector<TCell>& Cells() const {
+    Have_Cells();
+    return cells_;
+  }
+  std::vector<TCell>& Cells() {
+    Have_Cells();
+    return cells_;
+  }
 
   // Focused cell.
   int current_col = 1;
@@ -95,7 +105,16 @@ public:
 private:
   int row_count_;
   std::vector<TTable_Column> columns_;
-  std::vector<TCell> cells_;
+  // The cells are made, with the header row and the numbered, cleared rows,
+  // when they are first read or written: the grid of a window that is never
+  // opened takes no memory for them.
+  void Have_Cells() const {
+    if (cells_.empty()) [[unlikely]]
+      Make_Cells();
+  }
+  void Make_Cells() const;
+  void Clear_Rows() const;
+  mutable std::vector<TCell> cells_;
 };
 
 } // namespace zentar
