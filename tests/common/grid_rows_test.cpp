@@ -271,5 +271,29 @@ TEST(Clear_And_Number, Restores_Column_Defaults) {
   EXPECT_EQ(g.Text(0, 1), "1");
 }
 
+TEST(Clear_And_Number, A_New_Grid_Reads_Headed_Numbered_And_Cleared) {
+  std::vector<TTable_Column> cols(3);
+  cols[0].header = "N";
+  cols[1].header = "Enable";
+  cols[1].cleared_text = "Y";
+  cols[2].cell_check = true;
+  cols[2].cell_check_default = true;
+  const TGrid g(4, cols); // read before anything is written
+  EXPECT_EQ(g.Cells().size(), 12u);
+  EXPECT_EQ(g.Text(0, 0), "N");
+  EXPECT_EQ(g.Text(1, 0), "Enable");
+  EXPECT_EQ(g.Text(0, 3), "3");
+  EXPECT_EQ(g.Text(1, 2), "Y");
+  EXPECT_TRUE(g.Cell(2, 1).has_check);
+  EXPECT_TRUE(g.Cell(2, 1).checked);
+
+  // Headers renamed before the first use, as a window's texts do.
+  TGrid renamed(2, cols);
+  renamed.Column(1).header = "On";
+  renamed.Apply_Headers();
+  EXPECT_EQ(renamed.Text(1, 0), "On");
+  EXPECT_EQ(renamed.Text(0, 1), "1");
+}
+
 } // namespace
 } // namespace zentar
