@@ -206,6 +206,9 @@ bool TXml_Document::Parse(std::string_view bytes, std::string& reason, size_t ma
   try {
     text_.reserve(bytes.size() + 64);
     nodes_.reserve(std::min<size_t>(bytes.size() / 8 + 2, size_t{1} << 24));
+    // An attribute takes at least five bytes of the file (` a=""`); most
+    // take ten or more.
+    attrs_.reserve(std::min<size_t>(bytes.size() / 10 + 2, size_t{1} << 24));
     nodes_.emplace_back(); // the document node
     b.open.push_back(0);
     XML_SetReturnNSTriplet(p, XML_TRUE);
