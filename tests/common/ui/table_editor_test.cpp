@@ -205,8 +205,13 @@ TEST_F(Table_Editor_Test, Layout_Texts_And_Hints) {
             "Exit without save the EtherCAT Slave Group List (Esc)");
   ASSERT_NE(w.PageControl1, nullptr);
   EXPECT_EQ(w.PageControl1->tabText(1).toStdString(), "Master To Slave");
+  // The grid views are built when the window is first shown, on their pages.
+  EXPECT_FALSE(w.Grid_At(0).Has_View());
   w.show();
   EXPECT_EQ(w.PageControl1->geometry(), QRect(0, 69, 800, 337 - 69 - 40));
+  ASSERT_TRUE(w.Grid_At(1).Has_View());
+  EXPECT_TRUE(w.Grid_At(0).View()->isVisible());
+  EXPECT_EQ(w.Grid_At(1).View()->parentWidget(), w.Grid_At(1).page);
 
   TEditor_Grid& g = w.Grid_At(0);
   EXPECT_EQ(g.grid.Text(0, 0), "N");
@@ -239,6 +244,8 @@ TEST_F(Table_Editor_Test, Layout_Texts_And_Hints) {
   TTest_Editor single(dialogs, path, 1);
   EXPECT_EQ(single.PageControl1, nullptr);
   single.show();
+  ASSERT_TRUE(single.Grid_At(0).Has_View());
+  EXPECT_TRUE(single.Grid_At(0).View()->isVisible());
   EXPECT_EQ(single.Grid_At(0).View()->geometry(), QRect(0, 69, 800, 337 - 69 - 40));
 }
 
