@@ -85,57 +85,37 @@ void Time_In_Turn(benchmark::State& state, const std::string& configurator, bool
 
 } // namespace
 
-static void Startup_To_Main_Window(benchmark::State& state) {
+// Times the configurator (`configurator_timed`) or the yardstick, with both
+// run in turn; with `ratio`, also reports the yardstick's time as
+// "minimal_ms" and the configurator's time over the yardstick's as "ratio".
+static void Startup(benchmark::State& state, bool configurator_timed, bool ratio) {
   TProbe_Folder probe;
   if (!probe.Ok()) {
     state.SkipWithError("zentar-startup-probe not built");
     return;
   }
   double configurator = 0, minimal = 0;
-  Time_In_Turn(state, probe.Exe(), true, configurator, minimal);
-}
-BENCHMARK(Startup_To_Main_Window)
-    ->Unit(benchmark::kMillisecond)
-    ->UseManualTime()
-    ->Iterations(6)
-    ->Repetitions(11)
-    ->ReportAggregatesOnly();
-
-static void Startup_Minimal_Qt_Window(benchmark::State& state) {
-  TProbe_Folder probe;
-  if (!probe.Ok()) {
-    state.SkipWithError("zentar-startup-probe not built");
-    return;
-  }
-  double configurator = 0, minimal = 0;
-  Time_In_Turn(state, probe.Exe(), false, configurator, minimal);
-}
-BENCHMARK(Startup_Minimal_Qt_Window)
-    ->Unit(benchmark::kMillisecond)
-    ->UseManualTime()
-    ->Iterations(6)
-    ->Repetitions(11)
-    ->ReportAggregatesOnly();
-
-// The configurator's time over the yardstick's, per repetition; its median
-// is the figure the goal of 2.5 is read against. The time shown is the
-// configurator's, "minimal_ms" the yardstick's over the same iterations.
-static void Startup_Side_By_Side(benchmark::State& state) {
-  TProbe_Folder probe;
-  if (!probe.Ok()) {
-    state.SkipWithError("zentar-startup-probe not built");
-    return;
-  }
-  double configurator = 0, minimal = 0;
-  Time_In_Turn(state, probe.Exe(), true, configurator, minimal);
+  Time_In_Turn(state, probe.Exe(), configurator_timed, configurator, minimal);
+  if (!ratio) return;
   state.counters["minimal_ms"] = benchmark::Counter(minimal, benchmark::Counter::kAvgIterations);
   state.counters["ratio"] = minimal > 0 ? configurator / minimal : 0;
 }
-BENCHMARK(Startup_Side_By_Side)
-    ->Unit(benchmark::kMillisecond)
-    ->UseManualTime()
-    ->Iterations(6)
-    ->Repetitions(15)
-    ->ReportAggregatesOnly();
+
+static void Startup_To_Main_Window(benchmark::State& state) { Startup(state, true, false); }
+static void Startup_Minimal_Qt_Window(benchmark::State& state) { Startup(state, false, false); }
+// The median of the per-repetition ratios is the figure the goal of 2.5 is
+// read against.
+static void Startup_Side_By_Side(benchmark::State& state) { Startup(state, true, true); }
+
+static void Configure(benchmark::internal::Benchmark* b, int repetitions) {
+  b->Unit(benchmark::kMillisecond)
+      ->UseManualTime()
+      ->Iterations(6)
+      ->Repetitions(repetitions)
+      ->ReportAggregatesOnly();
+}
+BENCHMARK(Startup_To_Main_Window)->Apply([](auto* b) { Configure(b, 11); });
+BENCHMARK(Startup_Minimal_Qt_Window)->Apply([](auto* b) { Configure(b, 11); });
+BENCHMARK(Startup_Side_By_Side)->Apply([](auto* b) { Configure(b, 15); });
 
 BENCHMARK_MAIN();
