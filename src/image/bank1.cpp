@@ -1,9 +1,9 @@
 #include "image/bank1.h"
 
 #include "common/text_rules.h"
+#include "common/xml_reader.h"
 #include "image/ethercat_image.h"
 #include "image/image_bytes.h"
-#include "common/xml_reader.h"
 
 #include <cstring>
 #include <optional>

@@ -229,9 +229,8 @@ bool TEtherCAT_Section::Build_EtherCAT_Section(uint32_t base, const TXml_Documen
   TSection_Rows groups;
   if (vars_doc != nullptr && !Read_Enabled_Variables(*vars_doc, vars_path, vars, error))
     return false;
-  if (group_doc != nullptr &&
-      !Find_Sections(group_doc->Root(), "Slave_to_Master", "Master_to_Slave", group_path,
-                     "", groups, error))
+  if (group_doc != nullptr && !Find_Sections(group_doc->Root(), "Slave_to_Master",
+                                             "Master_to_Slave", group_path, "", groups, error))
     return false;
 
   header.group_add = base + static_cast<uint32_t>(EtherCAT_Group_Record);

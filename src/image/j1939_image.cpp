@@ -1,8 +1,8 @@
 #include "image/j1939_image.h"
 
 #include "common/text_rules.h"
-#include "image/image_bytes.h"
 #include "common/xml_reader.h"
+#include "image/image_bytes.h"
 
 #include <cstring>
 #include <vector>

@@ -888,7 +888,7 @@ TEST_F(Table_Editor_Test, Tab_Leaves_The_Grid) {
   w.Grid_At(0).View()->Set_Current(2, 3);
   QTest::keyClick(v, Qt::Key_Tab);
   EXPECT_TRUE(v->hasFocus());
-  EXPECT_EQ(grid.current_col, 3);          // within the grid: the next cell
+  EXPECT_EQ(grid.current_col, 3);            // within the grid: the next cell
   w.Grid_At(0).View()->Set_Current(3, Rows); // the last shown cell (column 4 is hidden)
   QTest::keyClick(v, Qt::Key_Tab);
   EXPECT_TRUE(w.Btn_OK->hasFocus());

@@ -29,7 +29,7 @@ struct EtherCAT_Window_Test : zentar::test::TEditor_Window_Test {
 
 void Tick(TEditor_Grid& g, int row, bool on) {
   ASSERT_TRUE(g.View()->Model().setData(g.View()->Model().Index_Of(1, row),
-                                      on ? Qt::Checked : Qt::Unchecked, Qt::CheckStateRole));
+                                        on ? Qt::Checked : Qt::Unchecked, Qt::CheckStateRole));
 }
 
 std::vector<std::string> Column(const TEditor_Grid& g, int col, int rows) {
@@ -220,7 +220,8 @@ TEST_F(EtherCAT_Window_Test, Row_Buttons_Keep_Layout_And_Groups_Current) {
   EXPECT_EQ(s.grid.Text(2, 1), "Array");
   EXPECT_TRUE(s.grid.Cell(1, 256).checked);
   EXPECT_FALSE(s.grid.Editable(2, 256));
-  EXPECT_FALSE(s.View()->Model().flags(s.View()->Model().Index_Of(1, 256)) & Qt::ItemIsUserCheckable);
+  EXPECT_FALSE(s.View()->Model().flags(s.View()->Model().Index_Of(1, 256)) &
+               Qt::ItemIsUserCheckable);
   EXPECT_EQ(Column(s, 6, 3), (std::vector<std::string>{"0", "0", ""}));
 
   // Insert at row 1: an empty enabled row ends the table there.

@@ -29,8 +29,8 @@ struct J1939_Window_Test : zentar::test::TEditor_Window_Test {
 };
 
 void Tick(TEditor_Grid& g, int col, int row) {
-  ASSERT_TRUE(
-      g.View()->Model().setData(g.View()->Model().Index_Of(col, row), Qt::Checked, Qt::CheckStateRole));
+  ASSERT_TRUE(g.View()->Model().setData(g.View()->Model().Index_Of(col, row), Qt::Checked,
+                                        Qt::CheckStateRole));
 }
 
 TEST_F(J1939_Window_Test, Receive_Window_Layout_And_Texts) {

@@ -34,7 +34,7 @@ struct Other_Models_Window_Test : zentar::test::TEditor_Window_Test {
 
 void Tick(TEditor_Grid& g, int col, int row, bool on) {
   ASSERT_TRUE(g.View()->Model().setData(g.View()->Model().Index_Of(col, row),
-                                      on ? Qt::Checked : Qt::Unchecked, Qt::CheckStateRole));
+                                        on ? Qt::Checked : Qt::Unchecked, Qt::CheckStateRole));
 }
 
 TEST_F(Other_Models_Window_Test, Modbus_TCP_Window_Texts_Load_Check_And_Save) {
