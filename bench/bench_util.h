@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace zentar::bench {
@@ -31,6 +32,20 @@ private:
 inline void Write(const std::string& path, const std::string& data) {
   std::ofstream(path, std::ios::binary | std::ios::trunc) << data;
 }
+
+// A row element with the attributes in order.
+inline std::string Attrs(const std::vector<std::pair<std::string, std::string>>& a) {
+  std::string s = "<row";
+  for (const auto& [k, v] : a)
+    s += " " + k + "=\"" + v + "\"";
+  return s + "/>";
+}
+
+// The ten variable types, and an initial value of each.
+inline const char* const Var_Types[] = {"Bool",   "Int8",   "Int16",   "Int32", "UInt8",
+                                        "UInt16", "UInt32", "Float32", "Array", "String"};
+inline const char* const Var_Inits[] = {"1",     "-5",    "1000", "-100000",  "200",
+                                        "60000", "$FFFF", "1.25", "0A0B0C0D", "Hello"};
 
 // A language file that sets every one of the 5400 slots.
 inline std::string Full_Language_File() {

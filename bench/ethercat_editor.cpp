@@ -16,20 +16,9 @@
 #include <benchmark/benchmark.h>
 #include <cstdlib>
 
-namespace {
+using zentar::bench::TCounting_Dialogs;
 
-// Counts boxes instead of showing them; a shown box makes the run invalid.
-class TCounting_Dialogs : public zentar::TDialog_Service {
-public:
-  int shown = 0;
-  void error(QWidget*, const QString&) override { ++shown; }
-  void warning(QWidget*, const QString&) override { ++shown; }
-  bool confirm(QWidget*, const QString&) override { return ++shown, false; }
-  QString save_file_name(QWidget*, const QString&, const QString&, const QString&) override {
-    ++shown;
-    return {};
-  }
-};
+namespace {
 
 // Every row used, every type, Bools in runs, Arrays and Strings with init values.
 void Fill_Full(zentar::TGrid& g, bool slave_master) {

@@ -16,21 +16,11 @@
 #include <QApplication>
 #include <benchmark/benchmark.h>
 
+using zentar::bench::TCounting_Dialogs;
+
 namespace {
 
 using namespace zentar;
-
-class TCounting_Dialogs : public TDialog_Service {
-public:
-  int shown = 0;
-  void error(QWidget*, const QString&) override { ++shown; }
-  void warning(QWidget*, const QString&) override { ++shown; }
-  bool confirm(QWidget*, const QString&) override { return ++shown, false; }
-  QString save_file_name(QWidget*, const QString&, const QString&, const QString&) override {
-    ++shown;
-    return {};
-  }
-};
 
 QString Block(int rows, int cols_from_1, const std::function<QString(int row, int col)>& cell) {
   QString text;

@@ -14,14 +14,9 @@
 
 extern char** environ;
 
-namespace {
+using zentar::bench::Attrs;
 
-std::string Attrs(const std::vector<std::pair<std::string, std::string>>& a) {
-  std::string s = "<row";
-  for (const auto& [k, v] : a)
-    s += " " + k + "=\"" + v + "\"";
-  return s + "/>";
-}
+namespace {
 
 void Write_Maximal_Project(const std::string& dir) {
   const std::string comment = "<!--SW_VERSION = 1.001-->";
@@ -93,10 +88,6 @@ void Write_Maximal_Project(const std::string& dir) {
                    {"Mnemonic", "Send frame number " + std::to_string(i)}});
   zentar::bench::Write(dir + "/J1939_Send_Frames.xml", send + "</Transmit_J1939>" + comment);
 
-  static const char* const types[] = {"Bool",   "Int8",   "Int16",   "Int32", "UInt8",
-                                      "UInt16", "UInt32", "Float32", "Array", "String"};
-  static const char* const inits[] = {"1",     "-5",    "1000", "-100000",  "200",
-                                      "60000", "$FFFF", "1.25", "0A0B0C0D", "Hello"};
   std::string vars = "<EtherCAT_Slave><EtherCAT_Slave_Variables>";
   for (const bool in : {true, false}) {
     vars += in ? "<EtherCAT_Slave_To_Master>" : "<EtherCAT_Master_To_Slave>";
@@ -104,10 +95,10 @@ void Write_Maximal_Project(const std::string& dir) {
       const int t = i % 10;
       std::vector<std::pair<std::string, std::string>> a = {
           {"Enable", "Y"},
-          {"Type", types[t]},
+          {"Type", zentar::bench::Var_Types[t]},
           {"Length", t >= 8 ? "10" : "1"},
           {"Name", std::string(in ? "Input variable " : "Output variable ") + std::to_string(i)}};
-      if (in) a.push_back({"InitValue", inits[t]});
+      if (in) a.push_back({"InitValue", zentar::bench::Var_Inits[t]});
       a.insert(a.end(), {{"Position", std::to_string(i * 2)},
                          {"BitStart", "0"},
                          {"Group", "G"},

@@ -20,26 +20,10 @@
 
 extern char** environ;
 
+using zentar::bench::Attrs;
+using zentar::bench::TCounting_Dialogs;
+
 namespace {
-
-class TCounting_Dialogs : public zentar::TDialog_Service {
-public:
-  int shown = 0;
-  void error(QWidget*, const QString&) override { ++shown; }
-  void warning(QWidget*, const QString&) override { ++shown; }
-  bool confirm(QWidget*, const QString&) override { return ++shown, false; }
-  QString save_file_name(QWidget*, const QString&, const QString&, const QString&) override {
-    ++shown;
-    return {};
-  }
-};
-
-std::string Attrs(const std::vector<std::pair<std::string, std::string>>& a) {
-  std::string s = "<row";
-  for (const auto& [k, v] : a)
-    s += " " + k + "=\"" + v + "\"";
-  return s + "/>";
-}
 
 const char* const Comment = "<!--SW_VERSION = 1.001-->";
 
@@ -97,10 +81,6 @@ void Write_Full_Project(const std::string& dir) {
   Write(dir + "/J1939_Rec_Frames.xml", Full_Receive_File());
   Write(dir + "/J1939_Send_Frames.xml", Full_Send_File());
 
-  static const char* const types[] = {"Bool",   "Int8",   "Int16",   "Int32", "UInt8",
-                                      "UInt16", "UInt32", "Float32", "Array", "String"};
-  static const char* const inits[] = {"1",     "-5",    "1000", "-100000",  "200",
-                                      "60000", "$FFFF", "1.25", "0A0B0C0D", "Hello"};
   std::string vars = "<EtherCAT_Slave><EtherCAT_Slave_Variables>";
   for (const bool in : {true, false}) {
     vars += in ? "<EtherCAT_Slave_To_Master>" : "<EtherCAT_Master_To_Slave>";
@@ -108,10 +88,10 @@ void Write_Full_Project(const std::string& dir) {
       const int t = i % 10;
       std::vector<std::pair<std::string, std::string>> a = {
           {"Enable", "Y"},
-          {"Type", types[t]},
+          {"Type", zentar::bench::Var_Types[t]},
           {"Length", t >= 8 ? "10" : "1"},
           {"Name", std::string(in ? "Input_" : "Output_") + std::to_string(i)}};
-      if (in) a.push_back({"InitValue", inits[t]});
+      if (in) a.push_back({"InitValue", zentar::bench::Var_Inits[t]});
       a.insert(a.end(), {{"Position", "0"}, {"BitStart", "0"}, {"Group", ""}, {"Mnemonic", "m"}});
       vars += Attrs(a);
     }

@@ -13,20 +13,9 @@
 #include <benchmark/benchmark.h>
 #include <cstdlib>
 
-namespace {
+using zentar::bench::TCounting_Dialogs;
 
-// Counts boxes instead of showing them; a shown box makes the run invalid.
-class TCounting_Dialogs : public zentar::TDialog_Service {
-public:
-  int shown = 0;
-  void error(QWidget*, const QString&) override { ++shown; }
-  void warning(QWidget*, const QString&) override { ++shown; }
-  bool confirm(QWidget*, const QString&) override { return ++shown, false; }
-  QString save_file_name(QWidget*, const QString&, const QString&, const QString&) override {
-    ++shown;
-    return {};
-  }
-};
+namespace {
 
 // All 33 keys, every one away from its default.
 const char* const Full_Par_Gen_File =
