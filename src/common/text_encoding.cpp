@@ -20,33 +20,42 @@ void Append_Utf8(std::string& out, uint32_t cp) {
   }
 }
 
+size_t Utf8_Sequence_Length(std::string_view s) {
+  if (s.empty()) return 0;
+  const auto at = [&s](size_t i) { return i < s.size() ? static_cast<unsigned char>(s[i]) : 0; };
+  const unsigned char b0 = at(0);
+  if (b0 < 0x80) return 1;
+  size_t len = 0;
+  unsigned char lo = 0x80, hi = 0xBF; // range of the second byte
+  if (b0 >= 0xC2 && b0 <= 0xDF) {
+    len = 2;
+  } else if (b0 >= 0xE0 && b0 <= 0xEF) {
+    len = 3;
+    if (b0 == 0xE0) lo = 0xA0; // overlong below
+    if (b0 == 0xED) hi = 0x9F; // surrogates above
+  } else if (b0 >= 0xF0 && b0 <= 0xF4) {
+    len = 4;
+    if (b0 == 0xF0) lo = 0x90; // overlong below
+    if (b0 == 0xF4) hi = 0x8F; // beyond U+10FFFF above
+  } else {
+    return 0;
+  }
+  if (at(1) < lo || at(1) > hi) return 0;
+  for (size_t i = 2; i < len; ++i)
+    if ((at(i) & 0xC0) != 0x80) return 0;
+  return len;
+}
+
 bool Is_Valid_Utf8(std::string_view data) {
   size_t i = 0;
   while (i < data.size()) {
-    const auto b = static_cast<unsigned char>(data[i]);
-    if (b < 0x80) {
+    if (static_cast<unsigned char>(data[i]) < 0x80) {
       ++i;
       continue;
     }
-    size_t n;
-    uint32_t cp, min;
-    if ((b & 0xE0) == 0xC0) {
-      n = 1, cp = b & 0x1F, min = 0x80;
-    } else if ((b & 0xF0) == 0xE0) {
-      n = 2, cp = b & 0x0F, min = 0x800;
-    } else if ((b & 0xF8) == 0xF0) {
-      n = 3, cp = b & 0x07, min = 0x10000;
-    } else {
-      return false;
-    }
-    if (data.size() - i <= n) return false;
-    for (size_t k = 1; k <= n; ++k) {
-      const auto c = static_cast<unsigned char>(data[i + k]);
-      if ((c & 0xC0) != 0x80) return false;
-      cp = (cp << 6) | (c & 0x3F);
-    }
-    if (cp < min || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) return false;
-    i += n + 1;
+    const size_t len = Utf8_Sequence_Length(data.substr(i));
+    if (len == 0) return false;
+    i += len;
   }
   return true;
 }

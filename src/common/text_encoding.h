@@ -9,8 +9,12 @@ namespace zentar {
 
 void Append_Utf8(std::string& out, uint32_t code_point);
 
-// Whether `data` is well-formed UTF-8 (no overlong forms, no surrogates,
-// nothing above U+10FFFF, no cut sequence).
+// Length of the well-formed UTF-8 sequence at the start of `s` (1 for an
+// ASCII byte; no overlong forms, no surrogates, nothing above U+10FFFF, no
+// cut sequence), or 0 when there is none.
+size_t Utf8_Sequence_Length(std::string_view s);
+
+// Whether `data` is well-formed UTF-8: a run of such sequences.
 bool Is_Valid_Utf8(std::string_view data);
 
 // Latin-1 or, with `windows_1252`, the Windows-1252 code page (whose five

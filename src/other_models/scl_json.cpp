@@ -1,34 +1,10 @@
 #include "other_models/scl_json.h"
 
+#include "common/text_encoding.h"
+
 namespace zentar {
 
 namespace {
-
-// Length of the well-formed UTF-8 sequence at the start of `s` (no overlong
-// forms, no surrogates, nothing above U+10FFFF), or 0.
-size_t Utf8_Length(std::string_view s) {
-  const auto at = [&s](size_t i) { return i < s.size() ? static_cast<unsigned char>(s[i]) : 0; };
-  const unsigned char b0 = at(0);
-  size_t len = 0;
-  unsigned char lo = 0x80, hi = 0xBF; // range of the second byte
-  if (b0 >= 0xC2 && b0 <= 0xDF) {
-    len = 2;
-  } else if (b0 >= 0xE0 && b0 <= 0xEF) {
-    len = 3;
-    if (b0 == 0xE0) lo = 0xA0;
-    if (b0 == 0xED) hi = 0x9F;
-  } else if (b0 >= 0xF0 && b0 <= 0xF4) {
-    len = 4;
-    if (b0 == 0xF0) lo = 0x90;
-    if (b0 == 0xF4) hi = 0x8F;
-  } else {
-    return 0;
-  }
-  if (at(1) < lo || at(1) > hi) return 0;
-  for (size_t i = 2; i < len; ++i)
-    if ((at(i) & 0xC0) != 0x80) return 0;
-  return len;
-}
 
 void Append_Field(std::string& out, const char* key, std::string_view value) {
   out.append(1, '"').append(key).append("\":");
@@ -111,7 +87,7 @@ void Append_Json_String(std::string& out, std::string_view text) {
   while (i < text.size()) {
     const auto c = static_cast<unsigned char>(text[i]);
     if (c >= 0x80) {
-      const size_t len = Utf8_Length(text.substr(i));
+      const size_t len = Utf8_Sequence_Length(text.substr(i));
       if (len == 0) {
         out += "\xEF\xBF\xBD";
         ++i;
