@@ -2,6 +2,8 @@
 
 #include "common/text_encoding.h"
 
+#include <vector>
+
 namespace zentar {
 
 namespace {
@@ -9,6 +11,17 @@ namespace {
 void Append_Field(std::string& out, const char* key, std::string_view value) {
   out.append(1, '"').append(key).append("\":");
   Append_Json_String(out, value);
+}
+
+// `"key":[...]`, each item written by `append`.
+template <class T, class Append>
+void Append_List(std::string& out, const char* key, const std::vector<T>& items, Append append) {
+  out.append(1, '"').append(key).append("\":[");
+  for (size_t i = 0; i < items.size(); ++i) {
+    if (i > 0) out += ',';
+    append(out, items[i]);
+  }
+  out += ']';
 }
 
 void Append_DA(std::string& out, const TIEC_DA& da) {
@@ -20,28 +33,33 @@ void Append_DA(std::string& out, const TIEC_DA& da) {
   Append_Field(out, "fc", da.fFC);
   out += ',';
   Append_Field(out, "bType", da.fbType);
-  out += ",\"das\":[";
-  for (size_t i = 0; i < da.List_DA.size(); ++i) {
-    if (i > 0) out += ',';
-    Append_DA(out, da.List_DA[i]);
-  }
-  out += "]}";
+  out += ',';
+  Append_List(out, "das", da.List_DA, Append_DA);
+  out += '}';
 }
 
 void Append_DO(std::string& out, const TIEC_DO& obj) {
   out += '{';
   Append_Field(out, "name", obj.fName);
-  out += ",\"dos\":[";
-  for (size_t i = 0; i < obj.List_DO.size(); ++i) {
-    if (i > 0) out += ',';
-    Append_DO(out, obj.List_DO[i]);
-  }
-  out += "],\"das\":[";
-  for (size_t i = 0; i < obj.List_DA.size(); ++i) {
-    if (i > 0) out += ',';
-    Append_DA(out, obj.List_DA[i]);
-  }
-  out += "]}";
+  out += ',';
+  Append_List(out, "dos", obj.List_DO, Append_DO);
+  out += ',';
+  Append_List(out, "das", obj.List_DA, Append_DA);
+  out += '}';
+}
+
+void Append_DataSet(std::string& out, const TIEC_DataSet& ds) {
+  out += '{';
+  Append_Field(out, "name", ds.fName);
+  out += ',';
+  Append_Field(out, "reference", ds.fReference);
+  out += ',';
+  Append_Field(out, "goose", ds.fGooseName);
+  out += ',';
+  Append_List(out, "members", ds.List_DA, [](std::string& o, const auto& member) {
+    Append_Json_String(o, member->fReference);
+  });
+  out += '}';
 }
 
 void Append_LN(std::string& out, const TIEC_LN& ln) {
@@ -53,29 +71,19 @@ void Append_LN(std::string& out, const TIEC_LN& ln) {
   Append_Field(out, "prefix", ln.fPrefix);
   out += ',';
   Append_Field(out, "inst", ln.fInst);
-  out += ",\"dos\":[";
-  for (size_t i = 0; i < ln.List_DO.size(); ++i) {
-    if (i > 0) out += ',';
-    Append_DO(out, ln.List_DO[i]);
-  }
-  out += "],\"datasets\":[";
-  for (size_t i = 0; i < ln.List_DataSet.size(); ++i) {
-    const TIEC_DataSet& ds = ln.List_DataSet[i];
-    if (i > 0) out += ',';
-    out += '{';
-    Append_Field(out, "name", ds.fName);
-    out += ',';
-    Append_Field(out, "reference", ds.fReference);
-    out += ',';
-    Append_Field(out, "goose", ds.fGooseName);
-    out += ",\"members\":[";
-    for (size_t m = 0; m < ds.List_DA.size(); ++m) {
-      if (m > 0) out += ',';
-      Append_Json_String(out, ds.List_DA[m]->fReference);
-    }
-    out += "]}";
-  }
-  out += "]}";
+  out += ',';
+  Append_List(out, "dos", ln.List_DO, Append_DO);
+  out += ',';
+  Append_List(out, "datasets", ln.List_DataSet, Append_DataSet);
+  out += '}';
+}
+
+void Append_LDevice(std::string& out, const TIEC_LDevice& ld) {
+  out += '{';
+  Append_Field(out, "name", ld.fName);
+  out += ',';
+  Append_List(out, "lns", ld.List_LN, Append_LN);
+  out += '}';
 }
 
 } // namespace
@@ -130,20 +138,9 @@ std::string IEC_Device_Json(const TIEC_Device& device) {
   Append_Field(out, "name", device.fName);
   out += ',';
   Append_Field(out, "file", device.fFileName);
-  out += ",\"ldevices\":[";
-  for (size_t l = 0; l < device.List_LDevice.size(); ++l) {
-    const TIEC_LDevice& ld = device.List_LDevice[l];
-    if (l > 0) out += ',';
-    out += '{';
-    Append_Field(out, "name", ld.fName);
-    out += ",\"lns\":[";
-    for (size_t n = 0; n < ld.List_LN.size(); ++n) {
-      if (n > 0) out += ',';
-      Append_LN(out, ld.List_LN[n]);
-    }
-    out += "]}";
-  }
-  out += "]}";
+  out += ',';
+  Append_List(out, "ldevices", device.List_LDevice, Append_LDevice);
+  out += '}';
   return out;
 }
 
