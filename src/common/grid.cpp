@@ -2,6 +2,21 @@
 
 namespace zentar {
 
+TTable_Column Text_Column(std::string header, int width, uint32_t colour) {
+  TTable_Column c;
+  c.header = std::move(header);
+  c.width = width;
+  c.color = colour;
+  return c;
+}
+
+TTable_Column Check_Column(std::string header, int width, uint32_t colour) {
+  TTable_Column c = Text_Column(std::move(header), width, colour);
+  c.kind = TColumn_Kind::Check_Box;
+  c.centred = true;
+  return c;
+}
+
 TGrid::TGrid(int row_count, std::vector<TTable_Column> columns)
     : row_count_(row_count), columns_(std::move(columns)) {}
 

@@ -35,6 +35,11 @@ struct TTable_Column {
   std::string cleared_text = {};
 };
 
+// A text column, and a column of check boxes drawn centred, with the header,
+// width and background colour (white unless given).
+TTable_Column Text_Column(std::string header, int width, uint32_t colour = 0xFFFFFF);
+TTable_Column Check_Column(std::string header, int width, uint32_t colour = 0xFFFFFF);
+
 struct TCell {
   std::string text;
   bool has_check = false; // the cell carries a check box of its own

@@ -34,6 +34,21 @@ const TFile_Column* Fill_Row(TGrid& grid, const TTable_Section& section, TXml_No
 
 } // namespace
 
+TFile_Column File_Column(std::string attribute, int column, std::string load_default) {
+  TFile_Column f;
+  f.attribute = std::move(attribute);
+  f.column = column;
+  f.load_default = std::move(load_default);
+  return f;
+}
+
+TTable_File Flat_File(std::string root, std::vector<TFile_Column> columns, int key_column) {
+  TTable_Section s;
+  s.columns = std::move(columns);
+  s.key_column = key_column;
+  return TTable_File{std::move(root), "", {std::move(s)}};
+}
+
 std::string Missing_Attribute_Error(const std::string& path, const TTable_Section& section, int row,
                                     const std::string& attribute) {
   return path + ": row " + std::to_string(row) +

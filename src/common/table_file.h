@@ -42,6 +42,14 @@ struct TTable_File {
   std::string comment = SW_Version_Comment; // comment written after the root element
 };
 
+// A column of the file: its attribute, the grid column it fills, the cell
+// text when the attribute is absent.
+TFile_Column File_Column(std::string attribute, int column, std::string load_default = {});
+
+// A file whose rows lie directly under the root, in one table ending at the
+// first row with an empty (untrimmed) key.
+TTable_File Flat_File(std::string root, std::vector<TFile_Column> columns, int key_column);
+
 struct TTable_Load_Result {
   bool ok = true;        // false: the file exists but cannot be read or is not well-formed
   std::string error;     // why, with the path

@@ -8,25 +8,12 @@ namespace zentar {
 
 namespace {
 
-TFile_Column Attr(const char* attribute, int column) {
-  TFile_Column f;
-  f.attribute = std::string(attribute);
-  f.column = column;
-  return f;
-}
-
-TTable_Column Column(const char* header, int width) {
-  TTable_Column c;
-  c.header = std::string(header);
-  c.width = width;
-  return c;
-}
-
 TTable_Section Group_Section(const char* name) {
   TTable_Section s;
   s.name = name;
-  s.columns = {Attr("Group_Name", Group_Col_Name), Attr("Num_Variables", Group_Col_Num),
-               Attr("Mnemonic", Group_Col_Mnemonic)};
+  s.columns = {File_Column("Group_Name", Group_Col_Name),
+               File_Column("Num_Variables", Group_Col_Num),
+               File_Column("Mnemonic", Group_Col_Mnemonic)};
   s.key_column = Group_Col_Name;
   s.trim_key = true;
   return s;
@@ -55,8 +42,8 @@ void Read_Section(TXml_Node holder, std::vector<TGroup>& groups) {
 } // namespace
 
 TGrid Make_Group_Grid() {
-  return TGrid(Group_Rows + 1, {Column("N", 40), Column("Group Name", 300),
-                                Column("Num Variables", 100), Column("Mnemonic", 300)});
+  return TGrid(Group_Rows + 1, {Text_Column("N", 40), Text_Column("Group Name", 300),
+                                Text_Column("Num Variables", 100), Text_Column("Mnemonic", 300)});
 }
 
 const TTable_File& Group_File() {

@@ -45,31 +45,26 @@ TTable_Error Check_StM_Row(const TGrid& grid, const TVar_Columns& c, int row) {
   return {};
 }
 
-TFile_Column Attr(const char* attribute, int column, bool load = true) {
-  TFile_Column f;
-  f.attribute = std::string(attribute);
-  f.column = column;
-  f.load = load;
-  return f;
-}
-
 TTable_Section Var_Section(bool SlaveMaster) {
   const TVar_Columns c = Var_Columns(SlaveMaster);
   TTable_Section s;
   s.name = SlaveMaster ? "EtherCAT_Slave_To_Master" : "EtherCAT_Master_To_Slave";
   // Absent or any text but "N": enabled.
-  TFile_Column enable = Attr("Enable", c.enable);
+  TFile_Column enable = File_Column("Enable", c.enable);
   enable.load_default = std::string("Y");
   enable.check_cell = true;
   enable.ticked_unless_n = true;
-  s.columns = {enable, Attr("Type", c.type), Attr("Length", c.length), Attr("Name", c.name)};
-  if (SlaveMaster) s.columns.push_back(Attr("InitValue", c.init_value));
+  s.columns = {enable, File_Column("Type", c.type), File_Column("Length", c.length),
+               File_Column("Name", c.name)};
+  if (SlaveMaster) s.columns.push_back(File_Column("InitValue", c.init_value));
   // Position and Start Bit are read and then computed again for every row of
   // the table; the Group attribute is informative and never read.
-  s.columns.push_back(Attr("Position", c.position));
-  s.columns.push_back(Attr("BitStart", c.bit_start));
-  s.columns.push_back(Attr("Group", c.group, false));
-  s.columns.push_back(Attr("Mnemonic", c.mnemonic));
+  s.columns.push_back(File_Column("Position", c.position));
+  s.columns.push_back(File_Column("BitStart", c.bit_start));
+  TFile_Column group = File_Column("Group", c.group);
+  group.load = false;
+  s.columns.push_back(group);
+  s.columns.push_back(File_Column("Mnemonic", c.mnemonic));
   s.key_column = c.type;
   s.trim_key = true;
   return s;

@@ -11,42 +11,11 @@ namespace {
 constexpr uint32_t Key_Colour = 0xE0FAFE;
 constexpr uint32_t White = 0xFFFFFF;
 
-TTable_Column Text_Column(const char* header, int width, uint32_t colour) {
-  TTable_Column c;
-  c.header = header;
-  c.width = width;
-  c.color = colour;
-  return c;
-}
-
-TTable_Column Check_Column(const char* header, int width, uint32_t colour) {
-  TTable_Column c = Text_Column(header, width, colour);
-  c.kind = TColumn_Kind::Check_Box;
-  c.centred = true;
-  return c;
-}
-
 TTable_Column Data_Page_Column(int width) {
   TTable_Column c = Text_Column("Data Page", width, Key_Colour);
   c.kind = TColumn_Kind::Drop_Down;
   c.items = {"0", "1"};
   return c;
-}
-
-TFile_Column Attr(const char* attribute, int column, const char* load_default = "") {
-  TFile_Column f;
-  f.attribute = attribute;
-  f.column = column;
-  f.load_default = load_default;
-  return f;
-}
-
-TTable_File Flat_File(const char* root, std::vector<TFile_Column> columns, int key_column) {
-  TTable_Section s;
-  s.columns = std::move(columns);
-  s.key_column = key_column;
-  s.trim_key = false;
-  return TTable_File{root, "", {std::move(s)}};
 }
 
 // The older trigger attribute is read into a column of its own beside the ten
@@ -61,8 +30,8 @@ const char* const T_Type_Absent = "\x01";
 const TTable_File& Transmit_Load_File() {
   static const TTable_File file = [] {
     TTable_File f = Transmit_J1939_File();
-    f.sections[0].columns.push_back(Attr("T_Type", Send_Col_T_Type, T_Type_Absent));
-    f.sections[0].columns.push_back(Attr(" row taken", Send_Col_From_File, "Y"));
+    f.sections[0].columns.push_back(File_Column("T_Type", Send_Col_T_Type, T_Type_Absent));
+    f.sections[0].columns.push_back(File_Column(" row taken", Send_Col_From_File, "Y"));
     return f;
   }();
   return file;
@@ -101,27 +70,27 @@ TGrid Make_Transmit_J1939_Grid() {
 }
 
 const TTable_File& Receive_J1939_File() {
-  static const TTable_File file =
-      Flat_File("Receive_J1939",
-                {Attr("DP", Rec_Col_DP), Attr("PGN", Rec_Col_PGN), Attr("SA", Rec_Col_SA),
-                 Attr("TP", Rec_Col_TP, "N"), Attr("TP_Start", Rec_Col_Start),
-                 Attr("TP_NByte", Rec_Col_NByte), Attr("Delete", Rec_Col_Delete, "N"),
-                 Attr("OnRequest", Rec_Col_OnRequest, "N"),
-                 Attr("OnReq_Time", Rec_Col_Time, "1000"), Attr("Mnemonic", Rec_Col_Mnemonic)},
-                Rec_Col_PGN);
+  static const TTable_File file = Flat_File(
+      "Receive_J1939",
+      {File_Column("DP", Rec_Col_DP), File_Column("PGN", Rec_Col_PGN),
+       File_Column("SA", Rec_Col_SA), File_Column("TP", Rec_Col_TP, "N"),
+       File_Column("TP_Start", Rec_Col_Start), File_Column("TP_NByte", Rec_Col_NByte),
+       File_Column("Delete", Rec_Col_Delete, "N"), File_Column("OnRequest", Rec_Col_OnRequest, "N"),
+       File_Column("OnReq_Time", Rec_Col_Time, "1000"), File_Column("Mnemonic", Rec_Col_Mnemonic)},
+      Rec_Col_PGN);
   return file;
 }
 
 const TTable_File& Transmit_J1939_File() {
-  static const TTable_File file =
-      Flat_File("Transmit_J1939",
-                {Attr("Priority", Send_Col_Priority), Attr("DP", Send_Col_DP),
-                 Attr("PGN", Send_Col_PGN), Attr("SA", Send_Col_SA),
-                 Attr("TP_NByte", Send_Col_NByte), Attr("On_Request", Send_Col_On_Request, "N"),
-                 Attr("On_Data_Change", Send_Col_On_Data_Change, "N"),
-                 Attr("On_Timer", Send_Col_On_Timer, "N"), Attr("SendTimer", Send_Col_SendTimer),
-                 Attr("Mnemonic", Send_Col_Mnemonic)},
-                Send_Col_PGN);
+  static const TTable_File file = Flat_File(
+      "Transmit_J1939",
+      {File_Column("Priority", Send_Col_Priority), File_Column("DP", Send_Col_DP),
+       File_Column("PGN", Send_Col_PGN), File_Column("SA", Send_Col_SA),
+       File_Column("TP_NByte", Send_Col_NByte), File_Column("On_Request", Send_Col_On_Request, "N"),
+       File_Column("On_Data_Change", Send_Col_On_Data_Change, "N"),
+       File_Column("On_Timer", Send_Col_On_Timer, "N"),
+       File_Column("SendTimer", Send_Col_SendTimer), File_Column("Mnemonic", Send_Col_Mnemonic)},
+      Send_Col_PGN);
   return file;
 }
 

@@ -9,32 +9,6 @@ namespace zentar {
 
 namespace {
 
-TTable_Column Column(const char* header, int width, bool check = false) {
-  TTable_Column c;
-  c.header = header;
-  c.width = width;
-  if (check) {
-    c.kind = TColumn_Kind::Check_Box;
-    c.centred = true;
-  }
-  return c;
-}
-
-TFile_Column Attr(const char* attribute, int column, const char* load_default = "") {
-  TFile_Column f;
-  f.attribute = attribute;
-  f.column = column;
-  f.load_default = load_default;
-  return f;
-}
-
-TTable_File Flat_File(std::vector<TFile_Column> columns, int key_column) {
-  TTable_Section s;
-  s.columns = std::move(columns);
-  s.key_column = key_column;
-  return TTable_File{"Receive_NMEA_2000", "", {std::move(s)}};
-}
-
 bool In(int v, int lo, int hi) { return v >= lo && v <= hi; }
 int Int(const TGrid& g, int col, int row) { return Text_To_Int(g.Text(col, row), -1); }
 
@@ -46,39 +20,43 @@ constexpr int Fast_Packet_Bytes = 223;
 
 TGrid Make_Receive_NMEA_Grid() {
   return TGrid(NMEA_Rows + 1,
-               {Column("N", 40), Column("PGN", 80), Column("Source Address", 95),
-                Column("Transport Protocol", 113, true), Column("Fast Packet", 73, true),
-                Column("Start Byte", 65), Column("N Byte", 50), Column("Cancel Data", 74, true),
-                Column("Mnemonic", 195)});
+               {Text_Column("N", 40), Text_Column("PGN", 80), Text_Column("Source Address", 95),
+                Check_Column("Transport Protocol", 113), Check_Column("Fast Packet", 73),
+                Text_Column("Start Byte", 65), Text_Column("N Byte", 50),
+                Check_Column("Cancel Data", 74), Text_Column("Mnemonic", 195)});
 }
 
 TGrid Make_Transmit_NMEA_Grid() {
-  return TGrid(NMEA_Rows + 1, {Column("N", 40), Column("Priority", 50), Column("PGN", 75),
-                               Column("Source Address", 95), Column("Fast Packet", 75, true),
-                               Column("Num Byte", 60), Column("Request", 55, true),
-                               Column("Data Change", 80, true), Column("On Timer", 64, true),
-                               Column("Send Timer", 75), Column("Mnemonic", 116)});
+  return TGrid(NMEA_Rows + 1,
+               {Text_Column("N", 40), Text_Column("Priority", 50), Text_Column("PGN", 75),
+                Text_Column("Source Address", 95), Check_Column("Fast Packet", 75),
+                Text_Column("Num Byte", 60), Check_Column("Request", 55),
+                Check_Column("Data Change", 80), Check_Column("On Timer", 64),
+                Text_Column("Send Timer", 75), Text_Column("Mnemonic", 116)});
 }
 
 const TTable_File& Receive_NMEA_File() {
-  static const TTable_File file =
-      Flat_File({Attr("PGN", NRec_Col_PGN), Attr("SA", NRec_Col_SA), Attr("TP", NRec_Col_TP, "N"),
-                 Attr("FP", NRec_Col_FP, "N"), Attr("TP_Start", NRec_Col_Start),
-                 Attr("TP_NByte", NRec_Col_NByte), Attr("Delete", NRec_Col_Delete, "N"),
-                 Attr("Mnemonic", NRec_Col_Mnemonic)},
-                NRec_Col_PGN);
+  static const TTable_File file = Flat_File(
+      "Receive_NMEA_2000",
+      {File_Column("PGN", NRec_Col_PGN), File_Column("SA", NRec_Col_SA),
+       File_Column("TP", NRec_Col_TP, "N"), File_Column("FP", NRec_Col_FP, "N"),
+       File_Column("TP_Start", NRec_Col_Start), File_Column("TP_NByte", NRec_Col_NByte),
+       File_Column("Delete", NRec_Col_Delete, "N"), File_Column("Mnemonic", NRec_Col_Mnemonic)},
+      NRec_Col_PGN);
   return file;
 }
 
 const TTable_File& Transmit_NMEA_File() {
-  static const TTable_File file =
-      Flat_File({Attr("Priority", NSend_Col_Priority), Attr("PGN", NSend_Col_PGN),
-                 Attr("SA", NSend_Col_SA), Attr("FP", NSend_Col_FP, "N"),
-                 Attr("TP_NByte", NSend_Col_NByte), Attr("On_Request", NSend_Col_On_Request, "N"),
-                 Attr("On_Data_Change", NSend_Col_On_Data_Change, "N"),
-                 Attr("On_Timer", NSend_Col_On_Timer, "N"), Attr("SendTimer", NSend_Col_SendTimer),
-                 Attr("Mnemonic", NSend_Col_Mnemonic)},
-                NSend_Col_PGN);
+  static const TTable_File file = Flat_File(
+      "Receive_NMEA_2000",
+      {File_Column("Priority", NSend_Col_Priority), File_Column("PGN", NSend_Col_PGN),
+       File_Column("SA", NSend_Col_SA), File_Column("FP", NSend_Col_FP, "N"),
+       File_Column("TP_NByte", NSend_Col_NByte),
+       File_Column("On_Request", NSend_Col_On_Request, "N"),
+       File_Column("On_Data_Change", NSend_Col_On_Data_Change, "N"),
+       File_Column("On_Timer", NSend_Col_On_Timer, "N"),
+       File_Column("SendTimer", NSend_Col_SendTimer), File_Column("Mnemonic", NSend_Col_Mnemonic)},
+      NSend_Col_PGN);
   return file;
 }
 
