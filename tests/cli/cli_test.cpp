@@ -18,24 +18,15 @@ struct TRun {
   std::string err;
 };
 
-std::string Quote(const std::string& s) {
-  std::string q(1, '\'');
-  for (const char c : s) {
-    if (c == '\'')
-      q.append("'\\''");
-    else
-      q.push_back(c);
-  }
-  q.push_back('\'');
-  return q;
-}
-
 TRun Run_Cli(const std::vector<std::string>& args) {
   TTemp_Dir io;
-  std::string command = Quote(ZENTAR_BINARY_DIR "/zentar-cli");
+  std::string command = Shell_Quote(ZENTAR_BINARY_DIR "/zentar-cli");
   for (const std::string& a : args)
-    command.append(1, ' ').append(Quote(a));
-  command.append(" >").append(Quote(io / "out")).append(" 2>").append(Quote(io / "err"));
+    command.append(1, ' ').append(Shell_Quote(a));
+  command.append(" >")
+      .append(Shell_Quote(io / "out"))
+      .append(" 2>")
+      .append(Shell_Quote(io / "err"));
   const int status = std::system(command.c_str());
   TRun r;
   r.exit_code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
@@ -95,14 +86,14 @@ TEST(Cli, Help_And_Version) {
 TEST(Cli, Output_That_Cannot_Be_Written_Is_A_Failure) {
   for (const char* args : {"--help", "--version"}) {
     const std::string command =
-        Quote(ZENTAR_BINARY_DIR "/zentar-cli") + " " + args + " >/dev/full 2>/dev/null";
+        Shell_Quote(ZENTAR_BINARY_DIR "/zentar-cli") + " " + args + " >/dev/full 2>/dev/null";
     const int status = std::system(command.c_str());
     ASSERT_TRUE(WIFEXITED(status)) << args;
     EXPECT_NE(WEXITSTATUS(status), 0) << args;
   }
   TTemp_Dir io;
-  const std::string command =
-      Quote(ZENTAR_BINARY_DIR "/zentar-cli") + " --help >/dev/full 2>" + Quote(io / "err");
+  const std::string command = Shell_Quote(ZENTAR_BINARY_DIR "/zentar-cli") +
+                              " --help >/dev/full 2>" + Shell_Quote(io / "err");
   std::system(command.c_str());
   EXPECT_NE(Read_Text(io / "err").find("standard output"), std::string::npos);
 }

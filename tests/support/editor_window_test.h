@@ -28,4 +28,11 @@ inline void Edit(TEditor_Grid& g, int col, int row, const QString& text) {
       << "column " << col << ", row " << row;
 }
 
+// Ticks or clears a check box the way the user does: through the grid's model.
+inline void Tick(TEditor_Grid& g, int col, int row, bool on) {
+  ASSERT_TRUE(g.View()->Model().setData(g.View()->Model().Index_Of(col, row),
+                                        on ? Qt::Checked : Qt::Unchecked, Qt::CheckStateRole))
+      << "column " << col << ", row " << row;
+}
+
 } // namespace zentar::test

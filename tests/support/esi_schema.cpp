@@ -1,27 +1,13 @@
 #include "support/esi_schema.h"
 
+#include "support/temp_dir.h"
+
 #include <array>
 #include <cstdio>
 #include <sys/stat.h>
 #include <sys/wait.h>
 
 namespace zentar::test {
-
-namespace {
-
-std::string Quote(const std::string& s) {
-  std::string q(1, '\'');
-  for (const char c : s) {
-    if (c == '\'')
-      q.append("'\\''");
-    else
-      q.push_back(c);
-  }
-  q.push_back('\'');
-  return q;
-}
-
-} // namespace
 
 ::testing::AssertionResult Valid_By_EtherCAT_Schema(const std::string& path) {
   const std::string schema = ZENTAR_ESI_SCHEMA;
@@ -31,7 +17,7 @@ std::string Quote(const std::string& s) {
            << "the EtherCAT schema " << schema
            << " is missing (configure with -DZENTAR_ESI_SCHEMA=<path of EtherCATInfo.xsd>)";
   const std::string command =
-      "xmllint --noout --schema " + Quote(schema) + " " + Quote(path) + " 2>&1";
+      "xmllint --noout --schema " + Shell_Quote(schema) + " " + Shell_Quote(path) + " 2>&1";
   FILE* pipe = popen(command.c_str(), "r");
   if (pipe == nullptr) return ::testing::AssertionFailure() << "xmllint could not be started";
   std::string report;

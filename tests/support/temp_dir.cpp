@@ -42,4 +42,16 @@ std::string Read_Text(const std::string& path) {
   return s.str();
 }
 
+std::string Shell_Quote(const std::string& s) {
+  std::string q(1, '\'');
+  for (const char c : s) {
+    if (c == '\'')
+      q.append("'\\''");
+    else
+      q.push_back(c);
+  }
+  q.push_back('\'');
+  return q;
+}
+
 } // namespace zentar::test

@@ -20,4 +20,7 @@ private:
 void Write_Text(const std::string& path, const std::string& data);
 std::string Read_Text(const std::string& path);
 
+// A path or argument quoted for the shell of a command a test runs.
+std::string Shell_Quote(const std::string& s);
+
 } // namespace zentar::test

@@ -14,6 +14,7 @@
 using namespace zentar;
 using zentar::test::Edit;
 using zentar::test::Read_Text;
+using zentar::test::Tick;
 using zentar::test::TScripted_Dialogs;
 using zentar::test::TTemp_Dir;
 using zentar::test::Write_Text;
@@ -26,11 +27,6 @@ struct EtherCAT_Window_Test : zentar::test::TEditor_Window_Test {
     App_State.File_EtherCAT_Slave_Group = dir / "EtherCAT_Slave_Group.xml";
   }
 };
-
-void Tick(TEditor_Grid& g, int row, bool on) {
-  ASSERT_TRUE(g.View()->Model().setData(g.View()->Model().Index_Of(1, row),
-                                        on ? Qt::Checked : Qt::Unchecked, Qt::CheckStateRole));
-}
 
 std::vector<std::string> Column(const TEditor_Grid& g, int col, int rows) {
   std::vector<std::string> t;
@@ -108,7 +104,7 @@ TEST_F(EtherCAT_Window_Test, Showing_Recomputes_Layout_And_Groups) {
   EXPECT_EQ(Column(s, 6, 5), (std::vector<std::string>{"0", "0", "10", "11", "16"}));
   Edit(s, 3, 1, "2");
   EXPECT_EQ(Column(s, 6, 5), (std::vector<std::string>{"0", "0", "2", "3", "8"}));
-  Tick(s, 2, true);
+  Tick(s, 1, 2, true);
   EXPECT_EQ(Column(s, 6, 5), (std::vector<std::string>{"0", "2", "6", "7", "12"}));
   EXPECT_EQ(Column(s, 8, 6), (std::vector<std::string>{"A", "A", "A", "B", "B", ""}));
   EXPECT_FALSE(s.View()->Model().setData(s.View()->Model().Index_Of(6, 1), "9")); // computed
@@ -195,7 +191,7 @@ TEST_F(EtherCAT_Window_Test, Row_Buttons_Keep_Layout_And_Groups_Current) {
   EXPECT_EQ(Column(s, 6, 3), (std::vector<std::string>{"0", "1", "26"}));
 
   // Move row 3 up: rows exchange, the selection follows, layout recomputed.
-  Tick(s, 3, false);
+  Tick(s, 1, 3, false);
   w.Btn_MoveClick(true);
   EXPECT_EQ(s.grid.current_row, 2);
   EXPECT_FALSE(s.grid.Cell(1, 2).checked);

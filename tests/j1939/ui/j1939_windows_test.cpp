@@ -15,6 +15,7 @@
 using namespace zentar;
 using zentar::test::Edit;
 using zentar::test::Read_Text;
+using zentar::test::Tick;
 using zentar::test::TScripted_Dialogs;
 using zentar::test::TTemp_Dir;
 using zentar::test::Write_Text;
@@ -27,11 +28,6 @@ struct J1939_Window_Test : zentar::test::TEditor_Window_Test {
     App_State.File_J1939_Send_Frames = dir / "J1939_Send_Frames.xml";
   }
 };
-
-void Tick(TEditor_Grid& g, int col, int row) {
-  ASSERT_TRUE(g.View()->Model().setData(g.View()->Model().Index_Of(col, row), Qt::Checked,
-                                        Qt::CheckStateRole));
-}
 
 TEST_F(J1939_Window_Test, Receive_Window_Layout_And_Texts) {
   TFReceiveJ1939 w(dialogs);
@@ -100,7 +96,7 @@ TEST_F(J1939_Window_Test, Receive_Edit_Ok_Writes_Cancel_And_Errors_Do_Not) {
 
   dialogs.Clear();
   Edit(s, Rec_Col_Start, 2, "7");
-  Tick(s, Rec_Col_OnRequest, 2);
+  Tick(s, Rec_Col_OnRequest, 2, true);
   Edit(s, Rec_Col_Time, 2, "2");
   Edit(s, Rec_Col_Mnemonic, 2, "a<b");
   w.Btn_OKClick();

@@ -16,6 +16,7 @@
 using namespace zentar;
 using zentar::test::Edit;
 using zentar::test::Read_Text;
+using zentar::test::Tick;
 using zentar::test::TScripted_Dialogs;
 using zentar::test::TTemp_Dir;
 using zentar::test::Write_Text;
@@ -31,11 +32,6 @@ struct Other_Models_Window_Test : zentar::test::TEditor_Window_Test {
     App_State.File_NMEA_Send_Frames = dir / "NMEA_Send_Frames.xml";
   }
 };
-
-void Tick(TEditor_Grid& g, int col, int row, bool on) {
-  ASSERT_TRUE(g.View()->Model().setData(g.View()->Model().Index_Of(col, row),
-                                        on ? Qt::Checked : Qt::Unchecked, Qt::CheckStateRole));
-}
 
 TEST_F(Other_Models_Window_Test, Modbus_TCP_Window_Texts_Load_Check_And_Save) {
   TFModbus_TCP_Master_Set_Access w(dialogs);
