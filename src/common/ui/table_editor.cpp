@@ -114,7 +114,6 @@ void TTable_Editor::Add_Shortcut(TLb_Button* button, const QList<QKeySequence>& 
       button->click();
     });
   }
-  if (lang_set_) Update_Hints(); // otherwise Set_Lang writes the hints
 }
 
 void TTable_Editor::Update_Hints() {
@@ -236,7 +235,6 @@ void TTable_Editor::Layout_Client(const QRect& area) {
 }
 
 void TTable_Editor::Set_Lang() {
-  lang_set_ = true;
   setWindowTitle(QTxt(texts_.caption));
   if (L_SW_Desc) {
     L_SW_Desc->setText(QTxt(texts_.desc));

@@ -155,7 +155,7 @@ protected:
   TLb_Button* Add_Button(const char* name, const QString& caption, int glyph);
   // Keyboard order of the buttons, where it differs from their row.
   void Set_Button_Focus_Order(std::vector<TLb_Button*> order);
-  // Keys that press the button, whatever its caption; shown in its hint.
+  // Keys that press the button, whatever its caption; Set_Lang names them in its hint.
   void Add_Shortcut(TLb_Button* button, const QList<QKeySequence>& keys);
   // File and path (a field of App_State, read at every load and save) of the
   // default load and save.
@@ -206,8 +206,7 @@ private:
   std::vector<std::pair<TLb_Button*, QList<QKeySequence>>> shortcuts_;
   const TTable_File* table_file_ = nullptr;
   const std::string* table_path_ = nullptr;
-  QRect client_area_;     // where the grid or the page control stands
-  bool lang_set_ = false; // Set_Lang has run: later shortcuts update the hints at once
+  QRect client_area_; // where the grid or the page control stands
   // What the last load found in the file this window saves.
   std::string loaded_path_;
   bool load_unreadable_ = false;
