@@ -293,15 +293,19 @@ void TZentar_Dialog::Set_Client_Size(int width, int height, bool fixed) {
 
 void TZentar_Dialog::resizeEvent(QResizeEvent* event) {
   QDialog::resizeEvent(event);
+  Place_Panels();
+}
+
+void TZentar_Dialog::Place_Panels() {
   const int w = width(), h = height();
   int top = 0, bottom = h;
   if (P_Title) {
-    P_Title->setGeometry(0, 0, w, 69);
-    top = 69;
+    P_Title->setGeometry(0, 0, w, Title_Panel_Height);
+    top = Title_Panel_Height;
   }
   if (P_Button) {
-    P_Button->setGeometry(0, h - 40, w, 40);
-    bottom = h - 40;
+    P_Button->setGeometry(0, h - Button_Panel_Height, w, Button_Panel_Height);
+    bottom = h - Button_Panel_Height;
   }
   Layout_Client(QRect(0, top, w, bottom - top));
 }

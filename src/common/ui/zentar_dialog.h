@@ -61,6 +61,9 @@ void Set_Text_Colour(QWidget* w, QRgb colour);
 inline constexpr QRgb Grey_Text = qRgb(0x80, 0x80, 0x80);
 inline constexpr QRgb Silver = qRgb(0xC0, 0xC0, 0xC0);
 
+inline constexpr int Title_Panel_Height = 69;
+inline constexpr int Button_Panel_Height = 40;
+
 class TZentar_Dialog : public QDialog {
   Q_OBJECT
 public:
@@ -95,6 +98,9 @@ protected:
   void Set_Client_Size(int width, int height, bool fixed);
   // Places the area between the panels; called on every resize.
   virtual void Layout_Client(const QRect& area) { (void)area; }
+  // Places the panels and the area between them for the current size, as a
+  // resize does (a window whose size changes while hidden calls it at once).
+  void Place_Panels();
   void resizeEvent(QResizeEvent* event) override;
   void showEvent(QShowEvent* event) override;
 

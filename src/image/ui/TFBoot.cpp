@@ -22,10 +22,8 @@ namespace zentar {
 namespace {
 
 constexpr int Client_Width = 449;
-constexpr int Title_Height = 69;
 constexpr int Address_Height = 49;
 constexpr int Options_Height = 72;
-constexpr int Button_Height = 40;
 
 // While the updater runs the windows repaint but take no input: every input
 // event (keys, mouse, wheel, touch, tablet, shortcuts, drops) and every close
@@ -127,12 +125,10 @@ void TFBoot::Layout_Client(const QRect& area) {
 }
 
 void TFBoot::Stack_Panels() {
-  Set_Client_Size(Client_Width, Title_Height + Address_Height + Options_Height + Button_Height,
-                  true);
+  Set_Client_Size(Client_Width,
+                  Title_Panel_Height + Address_Height + Options_Height + Button_Panel_Height, true);
   // Placed at once, not only when the window is first resized on screen.
-  P_Title->setGeometry(0, 0, Client_Width, Title_Height);
-  P_Button->setGeometry(0, height() - Button_Height, Client_Width, Button_Height);
-  Layout_Client(QRect(0, Title_Height, Client_Width, height() - Title_Height - Button_Height));
+  Place_Panels();
 }
 
 void TFBoot::Set_Lang() {

@@ -226,7 +226,7 @@ TFParGen::TFParGen(TDialog_Service& dialogs, QWidget* parent) : TZentar_Dialog(d
   Set_Client_Size(Client_Width, Client_Height, false);
   setMinimumWidth(Client_Width);
   setMaximumWidth(Client_Width);
-  setMinimumHeight(69 + 40 + TCategory_Panel_Group::Header_Height);
+  setMinimumHeight(Title_Panel_Height + Button_Panel_Height + TCategory_Panel_Group::Header_Height);
   for (TCategory_Panel* panel : CPG->Panels())
     panel->hide();
   Order_TAB_Panels();
