@@ -8,10 +8,6 @@
 #include "ethercat/esi_writer.h"
 
 #include <benchmark/benchmark.h>
-#include <spawn.h>
-#include <sys/wait.h>
-
-extern char** environ;
 
 namespace {
 
@@ -43,20 +39,11 @@ void Write_Project(const std::string& dir) {
 
 // A project folder on the disk or in memory, removed at the end.
 struct TProject_Dir {
-  explicit TProject_Dir(bool in_memory) {
-    if (in_memory) {
-      char pattern[] = "/dev/shm/zentar-bench-XXXXXX";
-      if (mkdtemp(pattern) != nullptr) memory = pattern;
-    }
+  explicit TProject_Dir(bool in_memory) : dir(in_memory ? "/dev/shm" : "/tmp") {
     Write_Project(Path());
   }
-  ~TProject_Dir() {
-    std::error_code ec;
-    if (!memory.empty()) std::filesystem::remove_all(memory, ec);
-  }
-  std::string Path() const { return memory.empty() ? disk.Path() : memory; }
-  zentar::bench::TBench_Dir disk;
-  std::string memory;
+  const std::string& Path() const { return dir.Path(); }
+  zentar::bench::TBench_Dir dir;
 };
 
 // Reading both project files and building the text.
@@ -100,19 +87,10 @@ BENCHMARK(ESI_Write_File)
 
 void Cli_Esi(benchmark::State& state) {
   TProject_Dir dir(state.range(0) == 1);
-  const std::string exe = ZENTAR_BINARY_DIR "/zentar-cli";
-  std::string command = "esi", folder = dir.Path(), output = dir.Path() + "/esi.xml";
-  char* argv[] = {const_cast<char*>(exe.c_str()), command.data(), folder.data(), output.data(),
-                  nullptr};
+  const std::vector<std::string> args = {ZENTAR_BINARY_DIR "/zentar-cli", "esi", dir.Path(),
+                                         dir.Path() + "/esi.xml"};
   for (auto _ : state) {
-    pid_t pid = 0;
-    if (posix_spawn(&pid, exe.c_str(), nullptr, nullptr, argv, environ) != 0) {
-      state.SkipWithError("zentar-cli could not be started");
-      return;
-    }
-    int status = 0;
-    waitpid(pid, &status, 0);
-    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
+    if (!zentar::bench::Run_Program(args).ok) {
       state.SkipWithError("zentar-cli esi failed");
       return;
     }

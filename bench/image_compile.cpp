@@ -5,14 +5,9 @@
 #include "bench_util.h"
 #include "image/image_compiler.h"
 
+#include <algorithm>
 #include <benchmark/benchmark.h>
-#include <filesystem>
-#include <spawn.h>
-#include <sys/resource.h>
-#include <sys/wait.h>
 #include <vector>
-
-extern char** environ;
 
 using zentar::bench::Attrs;
 
@@ -144,41 +139,18 @@ BENCHMARK(Compile_Images_Maximal)
     ->Repetitions(5)
     ->ReportAggregatesOnly();
 
-// Runs `argv` to its end; false when it could not start or exited non-zero.
-bool Run(char* const argv[], long& peak_kib) {
-  pid_t pid = 0;
-  if (posix_spawn(&pid, argv[0], nullptr, nullptr, argv, environ) != 0) return false;
-  int status = 0;
-  rusage usage{};
-  wait4(pid, &status, 0, &usage);
-  peak_kib = std::max(peak_kib, usage.ru_maxrss);
-  return WIFEXITED(status) && WEXITSTATUS(status) == 0;
-}
-
 // The folder is on the disk (/tmp) by default; with the argument 1 it is in
 // memory (/dev/shm), which leaves out the wait for the disk to confirm the
 // images (the writes are flushed before they replace the old files). With
 // the argument 2 the same folder in memory is only parsed by xmllint
 // --noout, as the yardstick of what reading the five files costs.
 void Cli_Compile_Maximal(benchmark::State& state) {
-  zentar::bench::TBench_Dir disk_dir;
-  std::string memory_dir;
-  if (state.range(0) >= 1) {
-    char pattern[] = "/dev/shm/zentar-bench-XXXXXX";
-    if (mkdtemp(pattern) == nullptr) {
-      state.SkipWithError("no /dev/shm");
-      return;
-    }
-    memory_dir = pattern;
+  const zentar::bench::TBench_Dir dir(state.range(0) >= 1 ? "/dev/shm" : "/tmp");
+  if (!dir.Ok()) {
+    state.SkipWithError("no folder for the project");
+    return;
   }
-  const std::string folder_path = memory_dir.empty() ? disk_dir.Path() : memory_dir;
-  struct TRemove {
-    std::string path;
-    ~TRemove() {
-      std::error_code ec;
-      if (!path.empty()) std::filesystem::remove_all(path, ec);
-    }
-  } remove_memory_dir{memory_dir};
+  const std::string& folder_path = dir.Path();
   Write_Maximal_Project(folder_path);
   std::vector<std::string> args = {ZENTAR_BINARY_DIR "/zentar-cli", "compile", folder_path};
   if (state.range(0) == 2) {
@@ -188,16 +160,14 @@ void Cli_Compile_Maximal(benchmark::State& state) {
                                  &f.j1939_rec_frames, &f.j1939_send_frames})
       args.push_back(*p);
   }
-  std::vector<char*> argv;
-  for (std::string& a : args)
-    argv.push_back(a.data());
-  argv.push_back(nullptr);
   long peak_kib = 0;
   for (auto _ : state) {
-    if (!Run(argv.data(), peak_kib)) {
+    const zentar::bench::TProgram_Run r = zentar::bench::Run_Program(args);
+    if (!r.ok) {
       state.SkipWithError((args[0] + " failed").c_str());
       return;
     }
+    peak_kib = std::max(peak_kib, r.peak_rss_kib);
   }
   state.counters["peak_rss_KiB"] = static_cast<double>(peak_kib);
 }

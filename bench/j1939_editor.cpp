@@ -14,11 +14,6 @@
 
 #include <QApplication>
 #include <benchmark/benchmark.h>
-#include <spawn.h>
-#include <sys/resource.h>
-#include <sys/wait.h>
-
-extern char** environ;
 
 using zentar::bench::Attrs;
 using zentar::bench::TCounting_Dialogs;
@@ -172,22 +167,12 @@ void Cli_Check_Full_Project(benchmark::State& state) {
     state.SkipWithError(zentar::Check_Project(dir.Path(), zentar::English_Text)[0].c_str());
     return;
   }
-  const std::string exe = ZENTAR_BINARY_DIR "/zentar-cli";
-  std::string command = "check", folder = dir.Path();
-  char* argv[] = {const_cast<char*>(exe.c_str()), command.data(), folder.data(), nullptr};
-  double child_cpu_s = 0;
+  const std::vector<std::string> args = {ZENTAR_BINARY_DIR "/zentar-cli", "check", dir.Path()};
+  double child_cpu_ms = 0;
   for (auto _ : state) {
-    pid_t pid = 0;
-    if (posix_spawn(&pid, exe.c_str(), nullptr, nullptr, argv, environ) != 0) {
-      state.SkipWithError("zentar-cli could not be started");
-      return;
-    }
-    int status = 0;
-    rusage usage{};
-    wait4(pid, &status, 0, &usage);
-    child_cpu_s += static_cast<double>(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +
-                   static_cast<double>(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
-    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
+    const zentar::bench::TProgram_Run r = zentar::bench::Run_Program(args);
+    child_cpu_ms += r.cpu_ms;
+    if (!r.ok) {
       state.SkipWithError("zentar-cli check did not pass the full project");
       return;
     }
@@ -195,7 +180,7 @@ void Cli_Check_Full_Project(benchmark::State& state) {
   // The command's own processor time per run (on a shared machine the wall
   // time also holds the waits for the processor).
   state.counters["child_cpu_ms"] =
-      benchmark::Counter(child_cpu_s * 1000, benchmark::Counter::kAvgIterations);
+      benchmark::Counter(child_cpu_ms, benchmark::Counter::kAvgIterations);
 }
 BENCHMARK(Cli_Check_Full_Project)
     ->Unit(benchmark::kMillisecond)

@@ -6,14 +6,8 @@
 #include "bench_util.h"
 
 #include <benchmark/benchmark.h>
-#include <chrono>
-#include <fcntl.h>
 #include <filesystem>
-#include <spawn.h>
 #include <string>
-#include <sys/wait.h>
-
-extern char** environ;
 
 namespace {
 
@@ -25,7 +19,7 @@ public:
     std::error_code ec;
     std::filesystem::copy_file(ZENTAR_BINARY_DIR "/bench/zentar-startup-probe", app_ / "zentar",
                                ec);
-    ok_ = !ec;
+    ok_ = app_.Ok() && !ec;
     std::filesystem::create_directories(app_ / "LANGUAGE", ec);
     zentar::bench::Write(app_ / "LANGUAGE/English.lng", zentar::bench::Full_Language_File());
     setenv("QT_QPA_PLATFORM", "offscreen", 1);
@@ -40,24 +34,12 @@ private:
 
 const std::string Minimal_Exe = ZENTAR_BINARY_DIR "/bench/minimal-qt-probe";
 
-// Runs the program to its end; its wall time in milliseconds, or a negative
-// value when it could not be started or did not end cleanly. Its messages go
-// to /dev/null, the same for both programs.
+// The program's wall time in milliseconds, run to its end with its messages
+// going to /dev/null (the same for both programs), or a negative value when it
+// could not be started or did not end cleanly.
 double Run_Ms(const std::string& exe) {
-  char* argv[] = {const_cast<char*>(exe.c_str()), nullptr};
-  posix_spawn_file_actions_t actions;
-  posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
-  const auto start = std::chrono::steady_clock::now();
-  pid_t pid = 0;
-  const int spawned = posix_spawn(&pid, exe.c_str(), &actions, nullptr, argv, environ);
-  posix_spawn_file_actions_destroy(&actions);
-  if (spawned != 0) return -1;
-  int status = 0;
-  waitpid(pid, &status, 0);
-  const auto end = std::chrono::steady_clock::now();
-  if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) return -1;
-  return std::chrono::duration<double, std::milli>(end - start).count();
+  const zentar::bench::TProgram_Run r = zentar::bench::Run_Program({exe}, true);
+  return r.ok ? r.wall_ms : -1;
 }
 
 // Runs both programs in turn, the order swapped every time, so that a slower
