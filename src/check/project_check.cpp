@@ -48,19 +48,18 @@ TCheck_Result Variable_Check(const std::string& folder, const std::string& path,
   Load_Groups(folder + "/EtherCAT_Slave_Group.xml", groups_stom, groups_mtos);
   TGrid stm = Make_Var_Grid(true);
   TGrid mts = Make_Var_Grid(false);
+  const TRead_Table_File read(path); // read once for both readings below
   if (TCheck_Result r =
-          Load_Problem(Load_Var_Tables(path, stm, mts, groups_stom, groups_mtos), path);
+          Load_Problem(Load_Var_Tables(path, read, stm, mts, groups_stom, groups_mtos), path);
       r.failed)
     return r;
   if (TCheck_Result r = Check_Outcome(Controllo_dati(stm, mts), text); r.failed) return r;
   // Then the rows that the device image and the description file would read
   // differently (the window's checks do not look at them), so that a project
   // that passes always compiles and always gets its description file.
-  TXml_Document doc;
   TEnabled_Variables vars;
   std::string error;
-  if (Read_Project_File(path, doc, error) == TFile_Read::Failed ||
-      !Read_Enabled_Variables(doc, path, vars, error))
+  if (!Read_Enabled_Variables(read.doc, path, vars, error))
     return {true, Without_Path(error, path)};
   return {};
 }

@@ -94,17 +94,21 @@ std::string Row_List(const std::vector<int>& rows) {
 
 TTable_Load_Result Load_Table(const std::string& path, const TTable_File& file,
                               const std::vector<TGrid*>& grids) {
+  return Load_Table(path, TRead_Table_File(path), file, grids);
+}
+
+TTable_Load_Result Load_Table(const std::string& path, const TRead_Table_File& read,
+                              const TTable_File& file, const std::vector<TGrid*>& grids) {
   TTable_Load_Result result;
   for (TGrid* g : grids)
     g->Clear_And_Number();
-  TXml_Document doc;
-  const TFile_Read read = Read_Project_File(path, doc, result.error);
-  if (read == TFile_Read::Missing) return result;
-  if (read == TFile_Read::Failed) {
+  if (read.status == TFile_Read::Missing) return result;
+  if (read.status == TFile_Read::Failed) {
     result.ok = false;
+    result.error = read.error;
     return result;
   }
-  const TXml_Node parent = Section_Parent(doc.Root(), file);
+  const TXml_Node parent = Section_Parent(read.doc.Root(), file);
   int capacity = 0;
   for (size_t s = 0; s < file.sections.size() && s < grids.size(); ++s) {
     const TTable_Section& section = file.sections[s];

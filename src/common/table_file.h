@@ -4,6 +4,7 @@
 // attributes hold the cells' texts exactly as typed.
 #include "common/grid.h"
 #include "common/xml_file.h"
+#include "common/xml_reader.h"
 
 #include <pugixml.hpp>
 
@@ -95,10 +96,23 @@ std::vector<int> Rows_Not_Saved(const TGrid& grid, const TTable_Section& section
 // Row numbers in increasing order as "3, 5-7, 9".
 std::string Row_List(const std::vector<int>& rows);
 
+// A table file as Read_Project_File found it, for readers that take more
+// than the grids from it.
+struct TRead_Table_File {
+  explicit TRead_Table_File(const std::string& path)
+      : status(Read_Project_File(path, doc, error)) {}
+  TXml_Document doc;
+  std::string error;
+  TFile_Read status;
+};
+
 // Clears every grid and fills it from the file when the file exists. A missing
 // file gives empty tables; a malformed one gives empty tables and an error.
 TTable_Load_Result Load_Table(const std::string& path, const TTable_File& file,
                               const std::vector<TGrid*>& grids);
+// The same from the file `path` as already read.
+TTable_Load_Result Load_Table(const std::string& path, const TRead_Table_File& read,
+                              const TTable_File& file, const std::vector<TGrid*>& grids);
 
 // Builds the document of the grids: rows up to the first empty key, every
 // attribute written.

@@ -236,7 +236,13 @@ const TTable_File& Var_File() {
 TTable_Load_Result Load_Var_Tables(const std::string& path, TGrid& stm, TGrid& mts,
                                    const std::vector<TGroup>& groups_stom,
                                    const std::vector<TGroup>& groups_mtos) {
-  TTable_Load_Result result = Load_Table(path, Var_File(), {&stm, &mts});
+  return Load_Var_Tables(path, TRead_Table_File(path), stm, mts, groups_stom, groups_mtos);
+}
+
+TTable_Load_Result Load_Var_Tables(const std::string& path, const TRead_Table_File& read,
+                                   TGrid& stm, TGrid& mts, const std::vector<TGroup>& groups_stom,
+                                   const std::vector<TGroup>& groups_mtos) {
+  TTable_Load_Result result = Load_Table(path, read, Var_File(), {&stm, &mts});
   for (int row = 1; row <= stm.Last_Row(); ++row)
     Lock_Length(stm, row);
   for (int row = 1; row <= mts.Last_Row(); ++row)

@@ -88,6 +88,10 @@ const TTable_File& Var_File();
 TTable_Load_Result Load_Var_Tables(const std::string& path, TGrid& stm, TGrid& mts,
                                    const std::vector<TGroup>& groups_stom,
                                    const std::vector<TGroup>& groups_mtos);
+// The same from the file `path` as already read.
+TTable_Load_Result Load_Var_Tables(const std::string& path, const TRead_Table_File& read,
+                                   TGrid& stm, TGrid& mts, const std::vector<TGroup>& groups_stom,
+                                   const std::vector<TGroup>& groups_mtos);
 void Build_Var_Document(pugi::xml_document& doc, const TGrid& stm, const TGrid& mts);
 bool Save_Var_Tables(const std::string& path, const TGrid& stm, const TGrid& mts,
                      std::string& error);
