@@ -21,6 +21,9 @@ struct TApp_State {
   std::string Master_Dir;
   std::string Projects_Dir;
   std::string Language_Dir;
+  // Language files shipped with an installed program (share/zentar/LANGUAGE),
+  // searched after Language_Dir; empty when the program is not installed.
+  std::string Shipped_Language_Dir;
 
   // Product texts.
   std::string Title;

@@ -26,20 +26,31 @@ bool Listable(const std::string& path) {
 
 } // namespace
 
-std::vector<std::string> Create_Lang_List(const std::string& language_dir) {
+std::vector<std::string> Create_Lang_List(const std::vector<std::string>& language_dirs) {
   std::vector<std::string> names;
-  DIR* dir = opendir(language_dir.c_str());
-  if (dir == nullptr) return names;
-  while (const dirent* entry = readdir(dir)) {
-    const std::string name = entry->d_name;
-    if (Ends_With(name, ".lng") && Listable(language_dir + "/" + name)) names.push_back(name);
+  for (const std::string& language_dir : language_dirs) {
+    DIR* dir = opendir(language_dir.c_str());
+    if (dir == nullptr) continue;
+    const size_t earlier = names.size();
+    while (const dirent* entry = readdir(dir)) {
+      const std::string name = entry->d_name;
+      if (!Ends_With(name, ".lng") || !Listable(language_dir + "/" + name)) continue;
+      // The loader takes the first folder's file; a later one of that name is hidden by it.
+      if (std::find(names.begin(), names.begin() + static_cast<std::ptrdiff_t>(earlier), name) ==
+          names.begin() + static_cast<std::ptrdiff_t>(earlier))
+        names.push_back(name);
+    }
+    closedir(dir);
   }
-  closedir(dir);
   std::sort(names.begin(), names.end(), [](const std::string& a, const std::string& b) {
     const std::string ua = Upper_Case(a), ub = Upper_Case(b);
     return ua != ub ? ua < ub : a < b;
   });
   return names;
+}
+
+std::vector<std::string> Create_Lang_List(const std::string& language_dir) {
+  return Create_Lang_List(std::vector<std::string>{language_dir});
 }
 
 std::string Language_Name(const std::string& file_name) {

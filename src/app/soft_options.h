@@ -15,6 +15,9 @@ inline constexpr int Lang_Slots = 6;
 // folders and names that end in ".LNG" or another spelling, which the
 // language loader would not find.
 std::vector<std::string> Create_Lang_List(const std::string& language_dir);
+// Same over several folders (the user's LANGUAGE, then the shipped one): a
+// name is listed once, for the first folder that holds it.
+std::vector<std::string> Create_Lang_List(const std::vector<std::string>& language_dirs);
 
 // The language name of a list entry: the file name without its last four
 // characters (the ".lng").

@@ -15,6 +15,13 @@ void Set_App_Folders(TApp_State& state, const std::string& app_dir) {
   state.App_Dir = app_dir;
   while (state.App_Dir.size() > 1 && state.App_Dir.back() == '/')
     state.App_Dir.pop_back();
+  // The user's data folder may not exist yet at the first start: create it and
+  // whatever is missing above it, private to the user as the desktop's
+  // convention asks for folders it creates.
+  for (size_t slash = state.App_Dir.find('/', 1);; slash = state.App_Dir.find('/', slash + 1)) {
+    mkdir(state.App_Dir.substr(0, slash).c_str(), 0700);
+    if (slash == std::string::npos) break;
+  }
   state.Master_Dir = state.App_Dir + "/MASTER";
   mkdir(state.Master_Dir.c_str(), 0777);
   state.Projects_Dir = state.App_Dir + "/PROJECTS";

@@ -8,8 +8,9 @@
 
 namespace zentar {
 
-// App_Dir and the three folders beside the executable, created when missing
-// (a folder that cannot be created is not reported).
+// App_Dir and its three folders MASTER, PROJECTS and LANGUAGE, created when
+// missing, App_Dir itself included (a folder that cannot be created is not
+// reported).
 void Set_App_Folders(TApp_State& state, const std::string& app_dir);
 
 // Every table file path := Conf_Path + "/" + its file name.

@@ -83,17 +83,31 @@ void Read_Language_File(const std::string& path, std::vector<std::string>& texts
   Apply_Language_Text(bytes, texts, text_count);
 }
 
-void Load_Language(const std::string& language_dir, std::string& language,
+std::string Find_Language_File(const std::vector<std::string>& language_dirs,
+                               const std::string& file_name) {
+  for (const std::string& dir : language_dirs) {
+    const std::string path = dir + "/" + file_name;
+    if (File_Exists(path)) return path;
+  }
+  return {};
+}
+
+void Load_Language(const std::vector<std::string>& language_dirs, std::string& language,
                    std::vector<std::string>& texts, int& text_count) {
   Set_Default_Texts(texts, text_count);
-  const std::string chosen = language_dir + "/" + language + ".lng";
-  if (File_Exists(chosen)) {
+  const std::string chosen = Find_Language_File(language_dirs, language + ".lng");
+  if (!chosen.empty()) {
     Read_Language_File(chosen, texts, text_count);
     return;
   }
   language = "English";
-  const std::string english = language_dir + "/English.lng";
-  if (File_Exists(english)) Read_Language_File(english, texts, text_count);
+  const std::string english = Find_Language_File(language_dirs, "English.lng");
+  if (!english.empty()) Read_Language_File(english, texts, text_count);
+}
+
+void Load_Language(const std::string& language_dir, std::string& language,
+                   std::vector<std::string>& texts, int& text_count) {
+  Load_Language(std::vector<std::string>{language_dir}, language, texts, text_count);
 }
 
 } // namespace zentar

@@ -32,8 +32,17 @@ void Read_Language_File(const std::string& path, std::vector<std::string>& texts
 // Same for file content already read.
 void Apply_Language_Text(const std::string& bytes, std::vector<std::string>& texts, int text_count);
 
-// Defaults, then `language_dir`/`language`.lng; falls back to English (and sets
-// `language` to "English") when that file is missing.
+// The path of `file_name` in the first of `language_dirs` that holds it; empty
+// when none does.
+std::string Find_Language_File(const std::vector<std::string>& language_dirs,
+                               const std::string& file_name);
+
+// Defaults, then `language`.lng from the first of `language_dirs` that holds
+// it; falls back to English.lng (and sets `language` to "English") when no
+// folder holds that file.
+void Load_Language(const std::vector<std::string>& language_dirs, std::string& language,
+                   std::vector<std::string>& texts, int& text_count);
+// Same with one folder.
 void Load_Language(const std::string& language_dir, std::string& language,
                    std::vector<std::string>& texts, int& text_count);
 

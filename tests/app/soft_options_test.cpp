@@ -25,6 +25,18 @@ TEST(Soft_Options, LanguageListTakesOnlyWritableLngFilesSortedWithoutCase) {
   EXPECT_TRUE(Create_Lang_List(dir / "missing").empty());
 }
 
+// The user's folder and the shipped one together: each name once.
+TEST(Soft_Options, LanguageListOverTwoFolders) {
+  TTemp_Dir user, shipped;
+  for (const char* name : {"Italiano.lng", "Zulu.lng"})
+    Write_Text(user / name, "STR0 = x\n");
+  for (const char* name : {"Italiano.lng", "Deutsch.lng", "English.lng"})
+    Write_Text(shipped / name, "STR0 = y\n");
+  EXPECT_EQ(
+      Create_Lang_List(std::vector<std::string>{user.Path(), shipped / "missing", shipped.Path()}),
+      (std::vector<std::string>{"Deutsch.lng", "English.lng", "Italiano.lng", "Zulu.lng"}));
+}
+
 TEST(Soft_Options, LanguagePages) {
   const struct {
     int count, page;

@@ -136,3 +136,28 @@ TEST(Load_Language, FallsBackToEnglish) {
   EXPECT_EQ(t[0], "Begin");
   EXPECT_EQ(t[1], "First step");
 }
+
+// The user's LANGUAGE folder first, then the one shipped with the program.
+TEST(Load_Language, UserFolderBeforeShippedFolder) {
+  TTemp_Dir user, shipped;
+  Write_Text(user / "Italiano.lng", "STR0 = Inizio (utente)\n");
+  Write_Text(shipped / "Italiano.lng", "STR0 = Inizio\n");
+  Write_Text(shipped / "Deutsch.lng", "STR0 = Anfang\n");
+  Write_Text(shipped / "English.lng", "STR0 = Start\n");
+  const std::vector<std::string> dirs{user.Path(), shipped.Path()};
+  std::vector<std::string> t;
+  int count = 0;
+  const struct {
+    const char* language;
+    const char* loaded;
+    const char* text0;
+  } cases[] = {{"Italiano", "Italiano", "Inizio (utente)"},
+               {"Deutsch", "Deutsch", "Anfang"},
+               {"Francais", "English", "Start"}};
+  for (const auto& c : cases) {
+    std::string language = c.language;
+    Load_Language(dirs, language, t, count);
+    EXPECT_EQ(language, c.loaded) << c.language;
+    EXPECT_EQ(t[0], c.text0) << c.language;
+  }
+}

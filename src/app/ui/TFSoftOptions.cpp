@@ -1,5 +1,6 @@
 #include "app/ui/TFSoftOptions.h"
 
+#include "app/app_folder.h"
 #include "app/app_state.h"
 #include "app/soft_options.h"
 #include "app/version_check.h"
@@ -26,14 +27,13 @@ constexpr QPoint Slot_Image[6] = {{24, 40}, {26, 94}, {24, 148}, {254, 40}, {254
 constexpr QPoint Slot_Label[6] = {{80, 56},  {80, 110},  {80, 164},
                                   {310, 56}, {310, 110}, {310, 164}};
 
-// The flag picture of a language: its own, else the default one; null when
-// neither exists or can be read.
-QPixmap Flag_Picture(const std::string& language_dir, const std::string& name) {
-  for (const std::string& path :
-       {language_dir + "/" + name + ".bmp", language_dir + "/DefaultFlag.bmp"}) {
-    if (!File_Exists(path)) continue;
+// The flag picture of a language: its own, else the default one, each from
+// the first language folder that holds it; null when neither exists or can be read.
+QPixmap Flag_Picture(const std::vector<std::string>& language_dirs, const std::string& name) {
+  for (const std::string& file : {name + ".bmp", std::string("DefaultFlag.bmp")}) {
+    const std::string path = Find_Language_File(language_dirs, file);
     QPixmap picture;
-    if (picture.load(Q(path))) return picture;
+    if (!path.empty() && picture.load(Q(path))) return picture;
   }
   return QPixmap();
 }
@@ -192,7 +192,7 @@ void TFSoftOptions::FormShow() {
 }
 
 void TFSoftOptions::Create_Lang_List() {
-  SL_Languages = zentar::Create_Lang_List(App_State.Language_Dir);
+  SL_Languages = zentar::Create_Lang_List(Language_Dirs(App_State));
   Show_Page = 1;
   Update_Lang_Page(1);
 }
@@ -215,7 +215,7 @@ void TFSoftOptions::Update_Lang_Page(int Num_Page) {
     const std::string name = Language_Name(SL_Languages[static_cast<size_t>(page.entries[n])]);
     L_L[n]->setText(Q(name));
     Fit_To_Text(L_L[n]);
-    const QPixmap flag = Flag_Picture(App_State.Language_Dir, name);
+    const QPixmap flag = Flag_Picture(Language_Dirs(App_State), name);
     I_L[n]->setPixmap(flag.isNull()
                           ? QPixmap()
                           : flag.scaled(48, 48, Qt::KeepAspectRatio, Qt::SmoothTransformation));
@@ -238,7 +238,8 @@ void TFSoftOptions::LangClick(int slot) {
   // The texts of the picked language; the setting itself changes only with OK.
   const std::string setting = App_State.Language;
   App_State.Language = name;
-  Load_Language(App_State.Language_Dir, App_State.Language, App_State.Texts, App_State.Text_Count);
+  Load_Language(Language_Dirs(App_State), App_State.Language, App_State.Texts,
+                App_State.Text_Count);
   App_State.Language = setting;
   if (change_language)
     change_language();

@@ -1,5 +1,6 @@
 #include "app/ui/TFZentaroFirmWare.h"
 
+#include "app/app_folder.h"
 #include "app/app_state.h"
 #include "app/settings.h"
 #include "app/workspace.h"
@@ -157,7 +158,7 @@ void TFZentaroFirmWare::FormCreate(const std::string& app_dir) {
   Timer_Update->stop();
   connect(Timer_Update, &QTimer::timeout, this, [this] { Timer_UpdateTimer(); });
 
-  // 3. Folders beside the executable.
+  // 3. The application folder and its folders.
   Set_App_Folders(App_State, app_dir);
   // 4.
   App_State.Conf_Name.clear();
@@ -176,7 +177,8 @@ void TFZentaroFirmWare::FormCreate(const std::string& app_dir) {
   L_SW_Desc->setText(Q(App_State.SW_Desc));
   L_SW_Desc->adjustSize();
   // 8. Interface texts.
-  Load_Language(App_State.Language_Dir, App_State.Language, App_State.Texts, App_State.Text_Count);
+  Load_Language(Language_Dirs(App_State), App_State.Language, App_State.Texts,
+                App_State.Text_Count);
   // 9. The remembered configuration, when its folder is still there.
   const std::string remembered = App_State.Projects_Dir + "/" + App_State.Conf_Name;
   App_State.Conf_Path =

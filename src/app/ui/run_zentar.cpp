@@ -1,5 +1,6 @@
 #include "app/ui/run_zentar.h"
 
+#include "app/app_folder.h"
 #include "app/app_state.h"
 #include "app/ui/TFAbout.h"
 #include "app/ui/TFNew_Project.h"
@@ -30,8 +31,11 @@ int Run_Zentar(int argc, char** argv, bool exit_when_shown) {
   Use_Default_Colormaps(app);
   TReal_Dialog_Service dialogs;
 
-  // The main window first: its creation does the start-up work.
-  TFZentaroFirmWare main_window(dialogs, QCoreApplication::applicationDirPath().toStdString());
+  // The main window first: its creation does the start-up work in the
+  // application folder (the executable's own, or the user's data folder).
+  const std::string exe_dir = QCoreApplication::applicationDirPath().toStdString();
+  App_State.Shipped_Language_Dir = Shipped_Language_Dir(exe_dir);
+  TFZentaroFirmWare main_window(dialogs, Choose_App_Dir(App_Folder_Inputs(exe_dir)));
   TQt_Http_Client http;
   main_window.check_version = [&http] { return Check_Version(http); };
   TFNew_Project new_project(dialogs, &main_window);
