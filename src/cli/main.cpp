@@ -1,5 +1,6 @@
 // zentar-cli: the configurator's headless commands.
 #include "cli/cli_check.h"
+#include "cli/cli_dbc.h"
 #include "cli/cli_esi.h"
 #include "cli/cli_mib.h"
 #include "cli/cli_output.h"
@@ -43,6 +44,7 @@ void Print_Help() {
             "      decoded (an empty device included); 1 with the reason on standard error\n"
             "      for a file that cannot be read or is not a valid SCL file.");
   zentar::Print_Check_Help(stdout);
+  zentar::Print_Dbc_Help(stdout);
   std::puts("  zentar-cli --help       this text\n"
             "  zentar-cli --version    the version of the configurator\n"
             "\n"
@@ -65,6 +67,7 @@ int Run_Command(int argc, char** argv) {
   if (argc >= 2 && std::strcmp(argv[1], "esi") == 0) return zentar::Cli_Esi(argc, argv);
   if (argc >= 2 && std::strcmp(argv[1], "scl") == 0) return zentar::Cli_Scl(argc, argv);
   if (argc >= 2 && std::strcmp(argv[1], "check") == 0) return zentar::Cli_Check(argc, argv);
+  if (argc >= 2 && std::strcmp(argv[1], "dbc") == 0) return zentar::Cli_Dbc(argc, argv);
   if (argc == 3 && std::strcmp(argv[1], "compile") == 0 && argv[2][0] != '\0') {
     std::string error;
     if (!zentar::Compile_Project(argv[2], error)) {

@@ -3,6 +3,7 @@
 #include "common/text_rules.h"
 #include "common/xml_reader.h"
 #include "image/image_bytes.h"
+#include "j1939/j1939_identifier.h"
 
 #include <cstring>
 #include <vector>
@@ -79,10 +80,7 @@ bool TJ1939_Tables::Build_Receive_Table(uint8_t* bank1, uint32_t timeout_ms,
   for (size_t i = 0; i < rec_rows.size(); ++i) {
     const TXml_Node& row = rec_rows[i];
     TJ1939_Entry& e = rec[i];
-    // 32-bit arithmetic as stored: a PGN beyond 16 bits adds into the DP bits.
-    uint32_t id = (Int(row, "DP", 0) * 65536u + Int(row, "PGN", 0)) * 256u;
-    if (!peer_to_peer) id += Int(row, "SA", 0);
-    e.id = id;
+    e.id = J1939_Receive_Id(Attr(row, "DP"), Attr(row, "PGN"), Attr(row, "SA"), peer_to_peer);
     e.word_4 = 0;
     e.word_8 = Flag_Exact(row, "Delete") ? timeout_ms : 0;
     e.tp = Flag_Exact(row, "TP") ? 1 : 0;
@@ -107,9 +105,7 @@ bool TJ1939_Tables::Build_Send_Table(uint8_t* bank1, const TXml_Document* send_d
   for (size_t i = 0; i < send_rows.size(); ++i) {
     const TXml_Node& row = send_rows[i];
     TJ1939_Entry& e = send[i];
-    e.id =
-        ((Int(row, "Priority", 0) * 4u + Int(row, "DP", 0)) * 65536u + Int(row, "PGN", 0)) * 256u +
-        Int(row, "SA", 0);
+    e.id = J1939_Send_Id(Attr(row, "Priority"), Attr(row, "DP"), Attr(row, "PGN"), Attr(row, "SA"));
     e.word_4 = 0;
     e.flags = 0x01;
     if (Flag_Any_Case(row, "On_Request")) e.flags |= 0x40;

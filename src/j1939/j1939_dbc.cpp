@@ -1,0 +1,331 @@
+#include "j1939/j1939_dbc.h"
+
+#include "common/text_rules.h"
+#include "j1939/j1939_identifier.h"
+#include "j1939/j1939_tables.h"
+#include "params/par_gen.h"
+
+#include <algorithm>
+#include <cctype>
+#include <dirent.h>
+#include <set>
+#include <sys/stat.h>
+
+namespace zentar {
+
+namespace {
+
+constexpr const char* Eol = "\r\n";
+// Longest message name written: what every CAN tool takes.
+constexpr size_t Max_Name = 32;
+constexpr const char* Independent_Signals = "VECTOR__INDEPENDENT_SIG_MSG";
+
+// Words of the format that a message is never named, whatever the tool that
+// reads the file.
+constexpr const char* Format_Words[] = {
+    "VERSION",    "NS_",        "BS_",         "BU_",          "BO_",         "SG_",
+    "CM_",        "BA_DEF_",    "BA_DEF_DEF_", "BA_",          "VAL_",        "EV_",
+    "VAL_TABLE_", "SIG_GROUP_", "BO_TX_BU_",   "SIG_VALTYPE_", "Vector__XXX", Independent_Signals};
+
+std::string Lower(std::string s) {
+  for (char& c : s)
+    c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  return s;
+}
+
+// Message names, valid and unique in the file (letter case aside).
+class TNames {
+public:
+  TNames() {
+    for (const char* w : Format_Words)
+      used_.insert(Lower(w));
+  }
+
+  std::string Take(const std::string& mnemonic, const std::string& fallback) {
+    std::string base = Identifier(mnemonic);
+    if (base.empty()) base = fallback;
+    if (base.size() > Max_Name) base.resize(Max_Name);
+    std::string name = base;
+    for (int n = 2; used_.count(Lower(name)) != 0; ++n) {
+      std::string suffix(1, '_');
+      suffix += std::to_string(n);
+      name = base.substr(0, std::min(base.size(), Max_Name - suffix.size())) + suffix;
+    }
+    used_.insert(Lower(name));
+    return name;
+  }
+
+private:
+  // Letters, digits and underscores; every other character becomes an
+  // underscore, runs of them one, none at the ends; a leading digit gets one
+  // before it.
+  static std::string Identifier(const std::string& text) {
+    std::string out;
+    for (const char c : text) {
+      const bool word = std::isalnum(static_cast<unsigned char>(c)) != 0 && (c & 0x80) == 0;
+      if (word) {
+        out.push_back(c);
+      } else if (!out.empty() && out.back() != '_') {
+        out.push_back('_');
+      }
+    }
+    while (!out.empty() && out.back() == '_')
+      out.pop_back();
+    if (!out.empty() && std::isdigit(static_cast<unsigned char>(out[0]))) {
+      std::string prefixed(1, '_');
+      prefixed += out;
+      out = std::move(prefixed);
+    }
+    return out;
+  }
+
+  std::set<std::string> used_;
+};
+
+struct TOut_Message {
+  uint32_t id = 0; // 29-bit identifier
+  std::string name;
+  int length = 0;
+  int first_byte = 0; // the bytes given as signals
+  int byte_count = 0;
+  bool sent = false;
+  int64_t cycle_time = 0; // 0: none
+  std::string comment;
+};
+
+std::string Max_Raw(int bits) {
+  return std::to_string(bits >= 64 ? ~uint64_t{0} : (uint64_t{1} << bits) - 1);
+}
+
+void Write_Message(std::string& out, const TOut_Message& m) {
+  const std::string id = std::to_string(m.id | DBC_Extended_Flag);
+  out += "BO_ " + id + " " + m.name + ": " + std::to_string(m.length) + " " +
+         (m.sent ? J1939_DBC_Node : "Vector__XXX") + Eol;
+  for (int at = m.first_byte; at < m.first_byte + m.byte_count; at += 8) {
+    const int bytes = std::min(8, m.first_byte + m.byte_count - at);
+    const int last = at + bytes - 1;
+    const std::string name = bytes == 1
+                                 ? "Byte_" + std::to_string(at)
+                                 : "Bytes_" + std::to_string(at) + "_" + std::to_string(last);
+    out += " SG_ " + name + " : " + std::to_string(at * 8) + "|" + std::to_string(bytes * 8) +
+           "@1+ (1,0) [0|" + Max_Raw(bytes * 8) + "] \"\" " +
+           (m.sent ? "Vector__XXX" : J1939_DBC_Node) + Eol;
+  }
+  out += Eol;
+}
+
+bool Flag_Any_Case(const std::string& text) { return text == "Y" || text == "y"; }
+
+std::string Fallback_Name(const char* direction, const std::string& pgn, const std::string& sa) {
+  return std::string(direction) + "_PGN_" + std::to_string(Text_To_Int(pgn, 0)) + "_SA_" +
+         std::to_string(Text_To_Int(sa, 0));
+}
+
+} // namespace
+
+bool Read_J1939_Node(const std::string& par_gen_path, TJ1939_Node& node, std::string& error) {
+  node = TJ1939_Node{};
+  TPar_Gen values;
+  if (Load_Par_Gen(par_gen_path, values, error) == TPar_Load::Failed) return false;
+  node.peer_to_peer = values.J1939_PEER_TO_PEER;
+  node.address = static_cast<uint32_t>(Text_To_Int(values.J1939_Device_ID, 0));
+  return true;
+}
+
+std::string J1939_DBC_Text(const TGrid* receive, const TGrid* send, const TJ1939_Node& node) {
+  TNames names;
+  std::vector<TOut_Message> messages;
+  const std::string node_name = J1939_DBC_Node;
+  if (receive != nullptr) {
+    const TGrid& g = *receive;
+    for (int row = 1; row <= g.Last_Row() && !g.Text(Rec_Col_PGN, row).empty(); ++row) {
+      TOut_Message m;
+      m.id = (J1939_Receive_Id(g.Text(Rec_Col_DP, row), g.Text(Rec_Col_PGN, row),
+                               g.Text(Rec_Col_SA, row), node.peer_to_peer) &
+              0x03FFFFFFu) |
+             J1939_Default_Priority << 26;
+      m.name = names.Take(g.Text(Rec_Col_Mnemonic, row),
+                          Fallback_Name("Rx", g.Text(Rec_Col_PGN, row), g.Text(Rec_Col_SA, row)));
+      // The bytes the device keeps, as its image stores them.
+      m.first_byte = Text_To_Int(g.Text(Rec_Col_Start, row), 0);
+      m.byte_count = Text_To_Int(g.Text(Rec_Col_NByte, row), 8);
+      const bool tp = g.Text(Rec_Col_TP, row) == "Y";
+      m.length = tp ? std::max(m.first_byte + m.byte_count, 9) : 8;
+      m.comment = "Received by " + node_name + " (receive table row " + std::to_string(row) +
+                  "). Priority 6 is the J1939 default; reception does not match on priority.";
+      if (node.peer_to_peer)
+        m.comment += " Peer-to-peer mode: a frame from any source address is accepted.";
+      if (tp) m.comment += " Transport protocol message; the signals are the bytes kept.";
+      messages.push_back(std::move(m));
+    }
+  }
+  if (send != nullptr) {
+    const TGrid& g = *send;
+    for (int row = 1; row <= g.Last_Row() && !g.Text(Send_Col_PGN, row).empty(); ++row) {
+      TOut_Message m;
+      m.sent = true;
+      m.id = J1939_Send_Id(g.Text(Send_Col_Priority, row), g.Text(Send_Col_DP, row),
+                           g.Text(Send_Col_PGN, row), g.Text(Send_Col_SA, row)) &
+             0x1FFFFFFFu;
+      m.name = names.Take(g.Text(Send_Col_Mnemonic, row),
+                          Fallback_Name("Tx", g.Text(Send_Col_PGN, row), g.Text(Send_Col_SA, row)));
+      m.byte_count = Text_To_Int(g.Text(Send_Col_NByte, row), 8);
+      m.length = m.byte_count;
+      std::string triggers;
+      const auto add = [&triggers](const char* t) {
+        triggers += triggers.empty() ? " Sent " : ", ";
+        triggers += t;
+      };
+      if (Flag_Any_Case(g.Text(Send_Col_On_Request, row))) add("on request");
+      if (Flag_Any_Case(g.Text(Send_Col_On_Data_Change, row))) add("on data change");
+      if (Flag_Any_Case(g.Text(Send_Col_On_Timer, row))) {
+        m.cycle_time = std::max(0, Text_To_Int(g.Text(Send_Col_SendTimer, row), 0));
+        add(("every " + std::to_string(m.cycle_time) + " ms").c_str());
+      }
+      m.comment = "Sent by " + node_name + " (send table row " + std::to_string(row) + ")." +
+                  (triggers.empty() ? "" : triggers + ".");
+      if (m.length > 8) m.comment += " Transport protocol message.";
+      messages.push_back(std::move(m));
+    }
+  }
+
+  std::string out;
+  out.reserve(4096 + messages.size() * 400);
+  out += std::string("VERSION \"\"") + Eol + Eol + Eol + "NS_ :" + Eol;
+  for (const char* ns : {"NS_DESC_",     "CM_",
+                         "BA_DEF_",      "BA_",
+                         "VAL_",         "CAT_DEF_",
+                         "CAT_",         "FILTER",
+                         "BA_DEF_DEF_",  "EV_DATA_",
+                         "ENVVAR_DATA_", "SGTYPE_",
+                         "SGTYPE_VAL_",  "BA_DEF_SGTYPE_",
+                         "BA_SGTYPE_",   "SIG_TYPE_REF_",
+                         "VAL_TABLE_",   "SIG_GROUP_",
+                         "SIG_VALTYPE_", "SIGTYPE_VALTYPE_",
+                         "BO_TX_BU_",    "BA_DEF_REL_",
+                         "BA_REL_",      "BA_DEF_DEF_REL_",
+                         "BU_SG_REL_",   "BU_EV_REL_",
+                         "BU_BO_REL_",   "SG_MUL_VAL_"})
+    out += std::string("\t") + ns + Eol;
+  out += std::string(Eol) + "BS_:" + Eol + Eol + "BU_: " + node_name + Eol + Eol + Eol;
+  for (const TOut_Message& m : messages)
+    Write_Message(out, m);
+  out += "CM_ BU_ " + node_name + " \"The EtherCAT slave / J1939 protocol converter, J1939 " +
+         "source address " + std::to_string(node.address) + ".\";" + Eol;
+  for (const TOut_Message& m : messages)
+    out += "CM_ BO_ " + std::to_string(m.id | DBC_Extended_Flag) + " \"" + m.comment + "\";" + Eol;
+  out += std::string("BA_DEF_  \"ProtocolType\" STRING ;") + Eol +
+         "BA_DEF_ BO_  \"VFrameFormat\" ENUM  \"StandardCAN\",\"ExtendedCAN\",\"reserved\","
+         "\"J1939PG\";" +
+         Eol + "BA_DEF_ BO_  \"GenMsgCycleTime\" INT 0 65535;" + Eol +
+         "BA_DEF_ BU_  \"NmStationAddress\" INT 0 255;" + Eol +
+         "BA_DEF_DEF_  \"ProtocolType\" \"\";" + Eol +
+         "BA_DEF_DEF_  \"VFrameFormat\" \"J1939PG\";" + Eol +
+         "BA_DEF_DEF_  \"GenMsgCycleTime\" 0;" + Eol + "BA_DEF_DEF_  \"NmStationAddress\" 254;" +
+         Eol + "BA_ \"ProtocolType\" \"J1939\";" + Eol + "BA_ \"NmStationAddress\" BU_ " +
+         node_name + " " + std::to_string(node.address) + ";" + Eol;
+  for (const TOut_Message& m : messages) {
+    const std::string id = std::to_string(m.id | DBC_Extended_Flag);
+    out += "BA_ \"VFrameFormat\" BO_ " + id + " 3;" + Eol;
+    if (m.cycle_time > 0)
+      out += "BA_ \"GenMsgCycleTime\" BO_ " + id + " " + std::to_string(m.cycle_time) + ";" + Eol;
+  }
+  return out;
+}
+
+bool Is_Project_File(const std::string& project_dir, const std::string& path) {
+  struct stat target {};
+  if (stat(path.c_str(), &target) != 0 || !S_ISREG(target.st_mode)) return false;
+  for (const std::string& folder : {project_dir, project_dir + "/bin"}) {
+    DIR* dir = opendir(folder.c_str());
+    if (dir == nullptr) continue;
+    bool found = false;
+    while (const dirent* e = readdir(dir)) {
+      const std::string name = e->d_name;
+      if (name.size() > 4 && Lower(name.substr(name.size() - 4)) == ".dbc") continue;
+      struct stat st {};
+      if (stat((folder + "/" + name).c_str(), &st) == 0 && S_ISREG(st.st_mode) &&
+          st.st_dev == target.st_dev && st.st_ino == target.st_ino) {
+        found = true;
+        break;
+      }
+    }
+    closedir(dir);
+    if (found) return true;
+  }
+  return false;
+}
+
+std::vector<const TDbc_Message*> J1939_Messages(const TDbc_File& dbc) {
+  std::vector<const TDbc_Message*> out;
+  for (const TDbc_Message& m : dbc.messages) {
+    if (!DBC_Extended(m.id) || m.name == Independent_Signals) continue;
+    if ((DBC_Can_Id(m.id) >> 25) & 1) continue; // extended data page: not a table's frame
+    out.push_back(&m);
+  }
+  return out;
+}
+
+uint32_t J1939_PGN(uint32_t can_id) {
+  const uint32_t pf = (can_id >> 16) & 0xFF;
+  const uint32_t ps = (can_id >> 8) & 0xFF;
+  return ((can_id >> 24) & 1) << 16 | pf << 8 | (pf >= 240 ? ps : 0);
+}
+
+int J1939_Free_Rows(const TGrid& grid, TJ1939_Table table) {
+  const TTable_File& file =
+      table == TJ1939_Table::Receive ? Receive_J1939_File() : Transmit_J1939_File();
+  return grid.Last_Row() - Table_End(grid, file.sections[0]) + 1;
+}
+
+bool Append_DBC_Rows(TGrid& grid, TJ1939_Table table, const std::vector<const TDbc_Message*>& msgs,
+                     const TDbc_File& dbc) {
+  const int free = J1939_Free_Rows(grid, table);
+  if (static_cast<int>(msgs.size()) > free) return false;
+  int row = grid.Last_Row() - free + 1;
+  for (const TDbc_Message* m : msgs) {
+    const uint32_t can = DBC_Can_Id(m->id);
+    const std::string dp = std::to_string((can >> 24) & 1);
+    const std::string sa = std::to_string(can & 0xFF);
+    if (table == TJ1939_Table::Receive) {
+      const bool tp = m->length > 8;
+      // The byte span of the signals, within the frame.
+      const int frame = tp ? m->length : 8;
+      int first = frame, last = -1;
+      for (const TDbc_Signal& s : m->signals) {
+        int a = 0, b = 0;
+        DBC_Signal_Bytes(s, a, b);
+        first = std::min(first, a);
+        last = std::max(last, std::min(b, frame - 1));
+      }
+      if (first > last) first = 0, last = frame - 1; // no signal in the frame: all of it
+      const bool whole = !tp && first == 0 && last == 7;
+      grid.Set_Text(Rec_Col_DP, row, dp);
+      grid.Set_Text(Rec_Col_PGN, row, std::to_string(J1939_PGN(can) & 0xFFFF));
+      grid.Set_Text(Rec_Col_SA, row, sa);
+      grid.Set_Text(Rec_Col_TP, row, tp ? "Y" : "N");
+      grid.Set_Text(Rec_Col_Start, row, whole ? "" : std::to_string(first));
+      grid.Set_Text(Rec_Col_NByte, row, whole ? "" : std::to_string(last - first + 1));
+      grid.Set_Text(Rec_Col_Delete, row, "N");
+      grid.Set_Text(Rec_Col_OnRequest, row, "N");
+      grid.Set_Text(Rec_Col_Time, row, "1000");
+      grid.Set_Text(Rec_Col_Mnemonic, row, m->name);
+    } else {
+      const int64_t cycle = m->cycle_time >= 0 ? m->cycle_time : dbc.default_cycle_time;
+      grid.Set_Text(Send_Col_Priority, row, std::to_string((can >> 26) & 7));
+      grid.Set_Text(Send_Col_DP, row, dp);
+      grid.Set_Text(Send_Col_PGN, row, std::to_string((can >> 8) & 0xFFFF));
+      grid.Set_Text(Send_Col_SA, row, sa);
+      grid.Set_Text(Send_Col_NByte, row, std::to_string(m->length));
+      grid.Set_Text(Send_Col_On_Request, row, "N");
+      grid.Set_Text(Send_Col_On_Data_Change, row, "N");
+      grid.Set_Text(Send_Col_On_Timer, row, cycle > 0 ? "Y" : "N");
+      grid.Set_Text(Send_Col_SendTimer, row, cycle > 0 ? std::to_string(cycle) : "");
+      grid.Set_Text(Send_Col_Mnemonic, row, m->name);
+    }
+    ++row;
+  }
+  return true;
+}
+
+} // namespace zentar
