@@ -38,6 +38,7 @@ public:
     bool known = false; // a section only DBC files have was seen
     bool in_message = false;
     while (Skip_Space()) {
+      statement_line_ = line_;
       const std::string_view keyword = Word();
       if (keyword.empty()) {
         Skip_Line();
@@ -77,7 +78,7 @@ public:
       } else if (keyword == "BA_") {
         if (!Attribute(error)) return false;
       } else if (Is_Statement(keyword)) {
-        if (!Skip_Statement()) return Fail("text in double quotes without its end", error);
+        if (!Skip_Statement()) return Open_Text(error);
       } else {
         Skip_Line(); // a section the reader does not know
       }
@@ -308,13 +309,19 @@ private:
     return Skip_Rest(error);
   }
 
-  bool Skip_Rest(std::string& error) {
-    return Skip_Statement() || Fail("text in double quotes without its end", error);
+  bool Skip_Rest(std::string& error) { return Skip_Statement() || Open_Text(error); }
+
+  // A text in double quotes runs to the end of the file: named by the line
+  // of its statement.
+  bool Open_Text(std::string& error) {
+    line_ = statement_line_;
+    return Fail("text in double quotes without its end", error);
   }
 
   std::string_view s_;
   size_t p_ = 0;
   int line_ = 1;
+  int statement_line_ = 1;
   TDbc_File& dbc_;
   std::unordered_map<uint32_t, int64_t> cycle_times_;
 };
