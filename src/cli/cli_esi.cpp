@@ -1,5 +1,6 @@
 #include "cli/cli_esi.h"
 
+#include "app/workspace.h"
 #include "ethercat/esi_writer.h"
 
 #include <cstdio>
@@ -13,7 +14,8 @@ int Cli_Esi(int argc, char** argv) {
     return 2;
   }
   std::string error;
-  if (!Write_ESI_File(argv[2], argv[3], error)) {
+  if (!Check_Output_Path(argv[3], argv[2], Settings_Files_Near(argv[2]), error) ||
+      !Write_ESI_File(argv[2], argv[3], error)) {
     std::fprintf(stderr, "zentar-cli: %s\n", error.c_str());
     return 1;
   }

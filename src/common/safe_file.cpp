@@ -7,7 +7,9 @@
 #include <cstring>
 #include <dirent.h>
 #include <fcntl.h>
+#include <memory>
 #include <new>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -17,58 +19,148 @@ namespace {
 
 std::string Reason(int err) { return std::strerror(err); }
 
-// A temporary file is named after its target: "<name>.tmp-" and six characters.
-constexpr const char* Temp_Suffix = ".tmp-";
+// The folders this thread holds, with the descriptor that carries the lock and
+// how often the thread took it.
+struct THeld_Folder {
+  unsigned long long dev, ino;
+  int fd;
+  int depth;
+};
+thread_local std::vector<THeld_Folder> Held_Folders;
 
 } // namespace
 
-// Writes data to a new temporary file beside `path`, flushed to disk before it
-// is renamed, so that after a crash the name holds either the old or the new
-// content, never a torn file; returns its name.
-bool Write_Temp_File(const std::string& path, std::string_view data, std::string& temp,
-                     std::string& error) {
-  std::string pattern = path + Temp_Suffix + "XXXXXX";
-  std::vector<char> buf(pattern.begin(), pattern.end());
-  buf.push_back('\0');
-  const int fd = mkstemp(buf.data());
+bool Is_Own_File_Name(std::string_view name, std::string_view kind) {
+  const std::string_view prefix = Own_File_Prefix;
+  if (name.size() != prefix.size() + kind.size() + 1 + 6 ||
+      name.substr(0, prefix.size()) != prefix || name.substr(prefix.size(), kind.size()) != kind ||
+      name[prefix.size() + kind.size()] != '-')
+    return false;
+  for (const char c : name.substr(name.size() - 6))
+    if (!((c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'))) return false;
+  return true;
+}
+
+std::string Folder_Of(const std::string& path) {
+  const size_t slash = path.rfind('/');
+  if (slash == std::string::npos) return ".";
+  return slash == 0 ? "/" : path.substr(0, slash);
+}
+
+TFolder_Lock::TFolder_Lock(const std::string& folder) : folder_(folder) {
+  // A few rounds at most: each one ends held unless the folder was replaced
+  // under its name while this waited.
+  for (int round = 0; round < 16; ++round) {
+    const int fd = open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) return;
+    struct stat st {};
+    if (fstat(fd, &st) != 0) {
+      close(fd);
+      return;
+    }
+    for (THeld_Folder& h : Held_Folders)
+      if (h.dev == st.st_dev && h.ino == st.st_ino) {
+        ++h.depth;
+        close(fd);
+        dev_ = h.dev;
+        ino_ = h.ino;
+        held_ = true;
+        return;
+      }
+    int rc;
+    while ((rc = flock(fd, LOCK_EX)) != 0 && errno == EINTR) {
+    }
+    if (rc != 0) {
+      close(fd);
+      return;
+    }
+    // The image folder is exchanged whole by its writer: the folder that now
+    // has the name is the one to hold.
+    struct stat now {};
+    if (stat(folder.c_str(), &now) == 0 && now.st_dev == st.st_dev && now.st_ino == st.st_ino) {
+      dev_ = st.st_dev;
+      ino_ = st.st_ino;
+      Held_Folders.push_back({dev_, ino_, fd, 1});
+      held_ = true;
+      return;
+    }
+    close(fd);
+  }
+}
+
+TFolder_Lock::~TFolder_Lock() {
+  if (!held_) return;
+  for (size_t i = 0; i < Held_Folders.size(); ++i) {
+    THeld_Folder& h = Held_Folders[i];
+    if (h.dev != dev_ || h.ino != ino_) continue;
+    if (--h.depth == 0) {
+      close(h.fd); // releases the lock
+      Held_Folders.erase(Held_Folders.begin() + static_cast<std::ptrdiff_t>(i));
+    }
+    return;
+  }
+}
+
+void Remove_Own_Files(const TFolder_Lock& lock, std::string_view kind) {
+  if (!lock.Held()) return;
+  DIR* dir = opendir(lock.Folder().c_str());
+  if (dir == nullptr) return;
+  std::vector<std::string> stale;
+  while (const dirent* entry = readdir(dir))
+    if (Is_Own_File_Name(entry->d_name, kind)) stale.emplace_back(entry->d_name);
+  closedir(dir);
+  for (const std::string& name : stale)
+    unlink((lock.Folder() + "/" + name).c_str());
+}
+
+// Writes data to a new file beside the target, flushed to disk before the
+// caller renames it, so that after a crash the name holds either the old or
+// the new content, never a torn file.
+bool Write_Own_File(const std::string& folder, std::string_view kind, std::string_view data,
+                    const std::string& mode_of, const std::string& report_as, std::string& name,
+                    std::string& error) {
+  std::string pattern = folder + "/" + Own_File_Prefix + std::string(kind) + "-XXXXXX";
+  const int fd = mkostemp(pattern.data(), O_CLOEXEC);
   if (fd < 0) {
-    error = path + ": " + Reason(errno);
+    error = report_as + ": " + Reason(errno);
     return false;
   }
-  temp = buf.data();
+  const std::string made = pattern;
   // Keep the permissions a plain new file would get (mkstemp makes it 0600).
   const mode_t mask = umask(0);
   umask(mask);
   struct stat old {};
-  const mode_t mode = stat(path.c_str(), &old) == 0 ? (old.st_mode & 07777) : (0666 & ~mask);
+  const mode_t mode = stat(mode_of.c_str(), &old) == 0 ? (old.st_mode & 07777) : (0666 & ~mask);
   fchmod(fd, mode);
+  const auto Fail = [&](int err) {
+    close(fd);
+    unlink(made.c_str());
+    error = report_as + ": " + Reason(err);
+    return false;
+  };
   size_t done = 0;
   while (done < data.size()) {
     const ssize_t n = write(fd, data.data() + done, data.size() - done);
     if (n < 0) {
       if (errno == EINTR) continue;
-      const int err = errno;
-      close(fd);
-      unlink(temp.c_str());
-      error = path + ": " + Reason(err);
-      return false;
+      return Fail(errno);
     }
     done += static_cast<size_t>(n);
   }
-  if (fdatasync(fd) != 0) {
-    const int err = errno;
-    close(fd);
-    unlink(temp.c_str());
-    error = path + ": " + Reason(err);
-    return false;
-  }
+  if (fdatasync(fd) != 0) return Fail(errno);
   if (close(fd) != 0) {
     const int err = errno;
-    unlink(temp.c_str());
-    error = path + ": " + Reason(err);
+    unlink(made.c_str());
+    error = report_as + ": " + Reason(err);
     return false;
   }
+  name = made;
   return true;
+}
+
+bool Write_Temp_File(const std::string& path, std::string_view data, std::string& temp,
+                     std::string& error) {
+  return Write_Own_File(Folder_Of(path), Temp_Kind, data, path, path, temp, error);
 }
 
 bool Can_Replace_File(const std::string& path, std::string& error) {
@@ -110,32 +202,25 @@ bool Can_Replace_File(const std::string& path, std::string& error) {
   return true;
 }
 
-void Remove_Stale_Temps(const std::string& path) {
-  const size_t slash = path.rfind('/');
-  const std::string folder =
-      slash == std::string::npos ? "." : (slash == 0 ? "/" : path.substr(0, slash));
-  const std::string prefix = path.substr(slash == std::string::npos ? 0 : slash + 1) + Temp_Suffix;
-  DIR* dir = opendir(folder.c_str());
-  if (dir == nullptr) return;
-  std::vector<std::string> stale;
-  while (const dirent* entry = readdir(dir)) {
-    const std::string_view name = entry->d_name;
-    if (name.size() == prefix.size() + 6 && name.compare(0, prefix.size(), prefix) == 0)
-      stale.emplace_back(name);
-  }
-  closedir(dir);
-  for (const std::string& name : stale)
-    unlink((folder + "/" + name).c_str());
-}
-
 bool Write_Files_Safe(const std::vector<TFile_Write>& files, std::string& error) {
+  // The folders of the targets are held for the whole write, always taken in
+  // the same order; what killed writes left in them goes first.
+  std::vector<std::string> folders;
+  for (const TFile_Write& f : files)
+    folders.push_back(Folder_Of(f.path));
+  std::sort(folders.begin(), folders.end());
+  folders.erase(std::unique(folders.begin(), folders.end()), folders.end());
+  std::vector<std::unique_ptr<TFolder_Lock>> locks;
+  for (const std::string& folder : folders) {
+    locks.push_back(std::make_unique<TFolder_Lock>(folder));
+    Remove_Own_Files(*locks.back(), Temp_Kind);
+  }
   // Every target is checked before anything is written, so that a refusal of
   // the second file leaves the first one untouched too.
   for (const TFile_Write& f : files)
     if (!Can_Replace_File(f.path, error)) return false;
   std::vector<std::string> temps;
   for (const TFile_Write& f : files) {
-    Remove_Stale_Temps(f.path);
     std::string temp;
     if (!Write_Temp_File(f.path, f.data, temp, error)) {
       for (const auto& t : temps)

@@ -1,7 +1,7 @@
 #pragma once
 // Whole-file writes that never destroy the previous file: the data goes to a
 // temporary file in the same folder, is flushed to disk, and only then renamed
-// over the old file.
+// over the old file. Writers of one folder hold it in turn.
 #include <cstddef>
 #include <string>
 #include <string_view>
@@ -9,10 +9,48 @@
 
 namespace zentar {
 
+// The files this program makes beside the ones it writes (temporary files,
+// copies kept during a write, markers) are named ".zentar-" + a kind + "-" +
+// six random letters or digits: hidden, and a name no user gives a file, so
+// that a clean-up never takes a file it did not make.
+inline constexpr const char* Own_File_Prefix = ".zentar-";
+
+// Whether `name` (a name in a folder, no path) is "<Own_File_Prefix><kind>-"
+// followed by six letters or digits.
+bool Is_Own_File_Name(std::string_view name, std::string_view kind);
+
+// Exclusive hold of a folder for one writer: every write into a folder takes
+// it, so that writers of one folder (zentar-cli commands, the windows' saves,
+// the update step) queue instead of meeting, and a clean-up of leftovers only
+// runs while no other writer can be in the middle of its write. The lock is
+// the system's lock on the folder itself (no file is made for it); the system
+// releases it when the holder ends or is killed. Waits while another process
+// or thread holds the folder; a thread that holds it already may take it again
+// (counted). A folder that cannot be opened or locked (not readable, a file
+// system without locks) is not held, and a clean-up then leaves everything.
+class TFolder_Lock {
+public:
+  explicit TFolder_Lock(const std::string& folder);
+  ~TFolder_Lock();
+  TFolder_Lock(const TFolder_Lock&) = delete;
+  TFolder_Lock& operator=(const TFolder_Lock&) = delete;
+  bool Held() const { return held_; }
+  const std::string& Folder() const { return folder_; }
+
+private:
+  std::string folder_;
+  bool held_ = false;
+  unsigned long long dev_ = 0, ino_ = 0;
+};
+
+// The folder part of a file path ("." for a bare name).
+std::string Folder_Of(const std::string& path);
+
 // Writes `data` to `path`. On failure returns false, leaves any previous file
 // untouched and sets `error` to "<path>: <reason>". A file the user may not
-// write (see Can_Replace_File) is refused, not replaced. Temporary files that
-// a killed earlier write left beside `path` are removed.
+// write (see Can_Replace_File) is refused, not replaced. Holds the folder
+// (TFolder_Lock) during the write and removes the temporary files that killed
+// earlier writes left in it.
 bool Write_File_Safe(const std::string& path, std::string_view data, std::string& error);
 
 struct TFile_Write {
@@ -32,13 +70,24 @@ bool Write_Files_Safe(const std::vector<TFile_Write>& files, std::string& error)
 // ("<path>: <reason>"). Every writer checks this before it renames anything.
 bool Can_Replace_File(const std::string& path, std::string& error);
 
-// Removes the temporary files ("<name>.tmp-XXXXXX") that writes of `path`
-// killed before their rename left beside it.
-void Remove_Stale_Temps(const std::string& path);
+// Removes the files of `kind` (see Is_Own_File_Name) from the held folder:
+// what writes killed before their end left there. Does nothing when the lock
+// is not held.
+void Remove_Own_Files(const TFolder_Lock& lock, std::string_view kind);
 
-// Writes `data` to a new temporary file "<path>.tmp-XXXXXX" beside `path`,
-// flushed to disk, with the permissions of the file it will replace (or of a
-// plain new file); sets `temp` to its name. The caller renames or removes it.
+// Temporary files: kind "tmp".
+inline constexpr const char* Temp_Kind = "tmp";
+
+// Writes `data` to a new file "<folder>/.zentar-<kind>-XXXXXX", flushed to
+// disk, with the permissions of the file `mode_of` (or of a plain new file
+// when it does not exist); sets `name` to its path. On failure nothing is
+// left and `error` is "<report_as>: <reason>".
+bool Write_Own_File(const std::string& folder, std::string_view kind, std::string_view data,
+                    const std::string& mode_of, const std::string& report_as, std::string& name,
+                    std::string& error);
+
+// Write_Own_File of a temporary file beside `path`, for `path`; the caller
+// renames or removes it.
 bool Write_Temp_File(const std::string& path, std::string_view data, std::string& temp,
                      std::string& error);
 

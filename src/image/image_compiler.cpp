@@ -132,6 +132,9 @@ bool Compile_Project(const std::string& project_dir, std::string& error) {
     error = project_dir + ": " + std::strerror(File_Exists(project_dir) ? ENOTDIR : ENOENT);
     return false;
   }
+  // One writer of the project at a time, from the repair to the written pair:
+  // a second compilation (or any other writer) waits for this one.
+  const TFolder_Lock lock(project_dir);
   // A pair left torn by a killed write is put back first, also when this
   // compilation is then refused.
   Repair_Image_Files(project_dir);

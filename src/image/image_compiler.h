@@ -45,6 +45,7 @@ bool Write_Image_Files(const std::string& project_dir, const TImages& images, st
 
 // Compile_Images on the project folder's files, then Write_Image_Files: what
 // "zentar-cli compile" and the update step do. Nothing is written on failure.
+// Holds the project folder throughout, so that writers of one project queue.
 bool Compile_Project(const std::string& project_dir, std::string& error);
 
 } // namespace zentar

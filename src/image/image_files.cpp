@@ -17,9 +17,11 @@ namespace zentar {
 namespace {
 
 constexpr const char* Bank_Names[2] = {"bank1.bin", "bank2.bin"};
-constexpr const char* Pending_Marker = "banks.pending";
-constexpr const char* Old_Suffix = ".old";
-constexpr const char* New_Folder_Prefix = "bin.tmp-";
+// Kinds of the program's own files (Is_Own_File_Name): copies of the old pair,
+// the marker of a pair between its two renames, the new folder beside bin.
+constexpr const char* Old_Kind = "old";
+constexpr const char* Pending_Kind = "pending";
+constexpr const char* New_Folder_Kind = "bin";
 
 std::string Reason(int err) { return std::strerror(err); }
 
@@ -40,25 +42,51 @@ std::vector<std::string> Entries(const std::string& folder) {
   return names;
 }
 
-// Removes a folder "bin.tmp-XXXXXX" that a killed write left: either a new
-// folder that was never exchanged or the old bin after the exchange. All it
-// holds is images and links to files that bin holds as well.
+// The markers in bin (normally none, at most one).
+std::vector<std::string> Pending_Markers(const std::string& bin) {
+  std::vector<std::string> markers;
+  for (const std::string& name : Entries(bin))
+    if (Is_Own_File_Name(name, Pending_Kind)) markers.push_back(name);
+  return markers;
+}
+
+// Removes a new folder that a killed write left beside bin: either one that
+// was never exchanged or the old bin after the exchange. All it holds is
+// images and links to files that bin holds as well.
 void Remove_Folder(const std::string& folder) {
   std::error_code ec;
   std::filesystem::remove_all(folder, ec);
 }
 
-// Copies a file through a temporary file and a rename, so that the copy is
-// either whole or absent.
-bool Copy_File(const std::string& from, const std::string& to, std::string& error) {
-  std::string data, temp;
-  if (!Read_File(from, data, error) || !Write_Temp_File(to, data, temp, error)) return false;
-  if (std::rename(temp.c_str(), to.c_str()) != 0) {
-    error = to + ": " + Reason(errno);
-    unlink(temp.c_str());
-    return false;
+// What a marker says: which of the two files existed before the write, and
+// the names (in bin) of the copies of those that did.
+struct TPending {
+  bool existed[2] = {false, false};
+  std::string old[2];
+};
+
+std::string Marker_Text(const TPending& p) {
+  std::string text;
+  for (int i = 0; i < 2; ++i)
+    text += std::string(p.existed[i] ? "1 " : "0 ") + p.old[i] + "\n";
+  return text;
+}
+
+bool Parse_Marker(const std::string& text, TPending& p) {
+  size_t at = 0;
+  for (int i = 0; i < 2; ++i) {
+    const size_t end = text.find('\n', at);
+    if (end == std::string::npos || end - at < 2 || text[at + 1] != ' ') return false;
+    const char flag = text[at];
+    if (flag != '0' && flag != '1') return false;
+    p.existed[i] = flag == '1';
+    p.old[i] = text.substr(at + 2, end - at - 2);
+    if (p.existed[i] != Is_Own_File_Name(p.old[i], Old_Kind) ||
+        (!p.existed[i] && !p.old[i].empty()))
+      return false;
+    at = end + 1;
   }
-  return true;
+  return at == text.size();
 }
 
 // The two renames inside bin, guarded by copies of the old pair and a marker.
@@ -66,36 +94,45 @@ bool Write_By_Renames(const std::string& bin, std::string_view bank1, std::strin
                       std::string& error, const TPair_Write_Options& options) {
   const std::string_view data[2] = {bank1, bank2};
   std::string target[2], old[2], temp[2];
-  bool existed[2] = {false, false};
+  TPending pending;
   const auto drop = [&](bool keep_old) {
     for (int i = 0; i < 2; ++i) {
       if (!temp[i].empty()) unlink(temp[i].c_str());
-      if (!keep_old) unlink(old[i].c_str());
+      if (!keep_old && !old[i].empty()) unlink(old[i].c_str());
     }
   };
   for (int i = 0; i < 2; ++i) {
     target[i] = bin + "/" + Bank_Names[i];
-    old[i] = target[i] + Old_Suffix;
-    existed[i] = File_Exists(target[i]);
+    pending.existed[i] = File_Exists(target[i]);
     if (!Write_Temp_File(target[i], data[i], temp[i], error)) {
       temp[i].clear();
       drop(false);
       return false;
     }
-    if (existed[i] && !Copy_File(target[i], old[i], error)) {
-      drop(false);
-      return false;
+    if (pending.existed[i]) {
+      // A copy of the old file, complete on disk before the marker names it.
+      std::string old_data;
+      if (!Read_File(target[i], old_data, error) ||
+          !Write_Own_File(bin, Old_Kind, old_data, target[i], target[i], old[i], error)) {
+        old[i].clear();
+        drop(false);
+        return false;
+      }
+      pending.old[i] = old[i].substr(bin.size() + 1);
     }
   }
-  // The marker tells a later Repair_Image_Files which files existed before.
-  std::string marker_temp;
-  const std::string marker = bin + "/" + Pending_Marker;
-  const std::string flags = std::string(existed[0] ? "1" : "0") + (existed[1] ? "1" : "0");
-  bool marked = Write_Temp_File(marker, flags, marker_temp, error);
-  if (marked && std::rename(marker_temp.c_str(), marker.c_str()) != 0) {
-    error = marker + ": " + Reason(errno);
-    unlink(marker_temp.c_str());
-    marked = false;
+  // The marker tells a later Repair_Image_Files which files existed before
+  // and where their copies are; it appears whole or not at all.
+  std::string marker_temp, marker;
+  bool marked = Write_Own_File(bin, Temp_Kind, Marker_Text(pending), "", bin, marker_temp, error);
+  if (marked) {
+    marker = bin + "/" + Own_File_Prefix + Pending_Kind + "-" +
+             marker_temp.substr(marker_temp.size() - 6);
+    if (std::rename(marker_temp.c_str(), marker.c_str()) != 0) {
+      error = bin + ": " + Reason(errno);
+      unlink(marker_temp.c_str());
+      marked = false;
+    }
   }
   if (!marked) {
     drop(false);
@@ -115,12 +152,13 @@ bool Write_By_Renames(const std::string& bin, std::string_view bank1, std::strin
   if (err != 0) {
     // Put the old first file back (or remove the new one if there was none).
     error = target[1] + ": " + Reason(err);
-    if (existed[0] ? std::rename(old[0].c_str(), target[0].c_str()) != 0
-                   : unlink(target[0].c_str()) != 0) {
+    if (pending.existed[0] ? std::rename(old[0].c_str(), target[0].c_str()) != 0
+                           : unlink(target[0].c_str()) != 0) {
       // The marker stays: the next write or compilation puts the pair back.
       unlink(temp[1].c_str());
       return false;
     }
+    old[0].clear();
     drop(false);
     unlink(marker.c_str());
     Sync_Folder(bin);
@@ -130,7 +168,7 @@ bool Write_By_Renames(const std::string& bin, std::string_view bank1, std::strin
   unlink(marker.c_str()); // from here on the new pair is the valid one
   Sync_Folder(bin);
   for (int i = 0; i < 2; ++i)
-    unlink(old[i].c_str());
+    if (!old[i].empty()) unlink(old[i].c_str());
   return true;
 }
 
@@ -146,7 +184,7 @@ bool Write_By_Exchange(const std::string& project_dir, const std::string& bin,
   if (lstat(bin.c_str(), &bin_st) != 0 || !S_ISDIR(bin_st.st_mode) ||
       stat(project_dir.c_str(), &project_st) != 0 || bin_st.st_dev != project_st.st_dev)
     return false;
-  std::string pattern = project_dir + "/" + New_Folder_Prefix + "XXXXXX";
+  std::string pattern = project_dir + "/" + Own_File_Prefix + New_Folder_Kind + "-XXXXXX";
   if (mkdtemp(pattern.data()) == nullptr) return false;
   const std::string fresh = pattern;
   chmod(fresh.c_str(), bin_st.st_mode & 07777);
@@ -220,46 +258,52 @@ bool Write_By_Exchange(const std::string& project_dir, const std::string& bin,
 } // namespace
 
 void Repair_Image_Files(const std::string& project_dir) {
+  // Only while no other writer of the project can be in the middle of its
+  // write: the folders are held, else nothing is touched.
+  const TFolder_Lock project_lock(project_dir);
+  if (!project_lock.Held()) return;
   for (const std::string& name : Entries(project_dir))
-    if (name.size() == std::strlen(New_Folder_Prefix) + 6 &&
-        name.compare(0, std::strlen(New_Folder_Prefix), New_Folder_Prefix) == 0)
-      Remove_Folder(project_dir + "/" + name);
+    if (Is_Own_File_Name(name, New_Folder_Kind)) Remove_Folder(project_dir + "/" + name);
   const std::string bin = project_dir + "/bin";
   if (!Folder_Exists(bin)) return;
-  const std::string marker = bin + "/" + Pending_Marker;
-  std::string flags, error;
-  const bool pending = File_Exists(marker);
-  if (pending && (!Read_File(marker, flags, error) || flags.size() != 2)) flags = "11";
-  bool restored = true;
-  for (int i = 0; i < 2; ++i) {
-    const std::string target = bin + "/" + Bank_Names[i];
-    const std::string old = target + Old_Suffix;
-    if (pending) {
-      // A killed write between its renames: the old pair comes back. A copy
-      // already put back by an earlier, itself interrupted, repair is gone,
-      // and its file is the old one already.
-      if (File_Exists(old)) {
-        if (std::rename(old.c_str(), target.c_str()) != 0) restored = false;
-      } else if (flags[static_cast<size_t>(i)] == '0') {
-        if (unlink(target.c_str()) != 0 && errno != ENOENT) restored = false;
+  const TFolder_Lock bin_lock(bin);
+  if (!bin_lock.Held()) return;
+  bool all_restored = true;
+  for (const std::string& name : Pending_Markers(bin)) {
+    // A write killed between its renames: the old pair comes back. A copy
+    // already put back by an earlier, itself interrupted, repair is gone, and
+    // its file is the old one already.
+    const std::string marker = bin + "/" + name;
+    std::string text, error;
+    TPending pending;
+    bool restored = Read_File(marker, text, error, 4096) && Parse_Marker(text, pending);
+    for (int i = 0; restored && i < 2; ++i) {
+      const std::string target = bin + "/" + Bank_Names[i];
+      if (pending.existed[i]) {
+        const std::string old = bin + "/" + pending.old[i];
+        if (File_Exists(old) && std::rename(old.c_str(), target.c_str()) != 0) restored = false;
+      } else if (unlink(target.c_str()) != 0 && errno != ENOENT) {
+        restored = false;
       }
-    } else {
-      unlink(old.c_str());
     }
-    Remove_Stale_Temps(target);
-    Remove_Stale_Temps(old);
+    if (restored) {
+      Sync_Folder(bin);
+      unlink(marker.c_str());
+      Sync_Folder(bin);
+    } else {
+      all_restored = false;
+    }
   }
-  Remove_Stale_Temps(marker);
-  if (pending && restored) {
-    Sync_Folder(bin);
-    unlink(marker.c_str());
-    Sync_Folder(bin);
-  }
+  // The copies stay as long as a marker that may name them does.
+  if (all_restored) Remove_Own_Files(bin_lock, Old_Kind);
+  Remove_Own_Files(bin_lock, Temp_Kind);
 }
 
 bool Write_Image_Pair(const std::string& project_dir, std::string_view bank1,
                       std::string_view bank2, std::string& error,
                       const TPair_Write_Options& options) {
+  // One writer of the project at a time: the project folder, then bin.
+  const TFolder_Lock project_lock(project_dir);
   const std::string bin = project_dir + "/bin";
   if (!Folder_Exists(bin)) {
     if (File_Exists(bin)) {
@@ -272,8 +316,9 @@ bool Write_Image_Pair(const std::string& project_dir, std::string_view bank1,
     }
   }
   Repair_Image_Files(project_dir);
-  if (File_Exists(bin + "/" + Pending_Marker)) {
-    error = bin + "/" + Pending_Marker + ": " + Reason(EBUSY);
+  const TFolder_Lock bin_lock(bin);
+  if (const auto markers = Pending_Markers(bin); !markers.empty()) {
+    error = bin + "/" + markers.front() + ": " + Reason(EBUSY);
     return false;
   }
   // Both files, and bin itself, are checked before anything is renamed.

@@ -5,15 +5,22 @@
 // power failed in the middle.
 //
 // The usual way: both files are written, with everything else that lies in
-// bin, into a new folder "bin.tmp-XXXXXX" beside bin, and the two folders are
-// exchanged in one atomic step; the old folder is then removed. Where that
+// bin, into a new folder ".zentar-bin-XXXXXX" beside bin, and the two folders
+// are exchanged in one atomic step; the old folder is then removed. Where that
 // exchange is not possible (bin holds a subfolder or a special file, bin is a
 // symbolic link or a mount point, the file system cannot exchange), the two
 // files are renamed one after the other inside bin, with copies of the old
-// pair ("bank1.bin.old", "bank2.bin.old") and a marker ("banks.pending")
-// written first: a failure of the second rename puts the old first file back,
-// and a marker found later (the write was killed between the renames) makes
-// Repair_Image_Files put the old pair back before anything else is done.
+// pair (".zentar-old-XXXXXX") and a marker naming them (".zentar-pending-
+// XXXXXX") written first: a failure of the second rename puts the old first
+// file back, and a marker found later (the write was killed between the
+// renames) makes Repair_Image_Files put the old pair back before anything
+// else is done. The images keep the names the updater is given; every other
+// name the writer makes is one of the program's own (safe_file.h), so that a
+// file of the engineer's in bin, "bank1.bin.old" say, is never taken for one.
+//
+// A writer holds the project folder and then bin (TFolder_Lock) for its
+// whole work: two writers of one project queue, and the repair never removes
+// what a running writer made.
 #include <functional>
 #include <string>
 #include <string_view>
@@ -34,8 +41,9 @@ struct TPair_Write_Options {
 };
 
 // Puts back the old pair when an earlier write was killed between its two
-// renames, and removes what killed writes left behind (temporary files and
-// folders). Called before every write and every compilation.
+// renames, and removes what killed writes left behind (the program's own
+// temporary files, copies and folders; nothing else). Called before every
+// write and every compilation; holds the project folder and bin meanwhile.
 void Repair_Image_Files(const std::string& project_dir);
 
 // Writes project_dir/bin/bank1.bin and bank2.bin, both or neither; creates bin

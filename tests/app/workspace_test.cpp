@@ -55,12 +55,30 @@ TEST(Workspace, CreateProjectFolderChecksInOrder) {
       {"dangling", TNew_Project_Result::Not_Creatable},
       {std::string(300, 'x'), TNew_Project_Result::Not_Creatable},
       {" Line 1 ", TNew_Project_Result::Ok},
+      // Names the settings file could not hold: control characters, bytes
+      // that are not UTF-8.
+      {"a\x01"
+       "b",
+       TNew_Project_Result::Not_Creatable},
+      {"tab\there", TNew_Project_Result::Not_Creatable},
+      {"line\nbreak", TNew_Project_Result::Not_Creatable},
+      {"del\x7f", TNew_Project_Result::Not_Creatable},
+      {"c1\xc2\x85", TNew_Project_Result::Not_Creatable},
+      {"latin1 \xe9", TNew_Project_Result::Not_Creatable},
+      {std::string("nul\0x", 5), TNew_Project_Result::Not_Creatable},
+      {"Pr\xc3\xbc"
+       "fstand \xe2\x82\xac",
+       TNew_Project_Result::Ok},
   };
   for (const Case& c : cases)
     EXPECT_EQ(Create_Project_Folder(p, c.name), c.result) << c.name;
   EXPECT_FALSE(Folder_Exists(dir / "Existing/inner"));
   EXPECT_FALSE(Folder_Exists(dir / "../outside"));
   EXPECT_EQ(Read_Text(dir / "plain"), "a file, not a folder");
+  EXPECT_FALSE(Folder_Exists(dir / "nul"));
+  EXPECT_EQ(Load_Existing_Configuration(p), (std::vector<std::string>{" Line 1 ", "Existing",
+                                                                      "Pr\xc3\xbc"
+                                                                      "fstand \xe2\x82\xac"}));
   // The name is taken as typed; the new folder holds only an empty bin folder.
   EXPECT_TRUE(Folder_Exists(dir / " Line 1 /bin"));
   EXPECT_EQ(Load_Existing_Configuration(dir / " Line 1 "), std::vector<std::string>{"bin"});

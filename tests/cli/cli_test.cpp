@@ -4,9 +4,11 @@
 #include "support/esi_schema.h"
 #include "support/temp_dir.h"
 
+#include <filesystem>
 #include <gtest/gtest.h>
 #include <string>
 #include <sys/wait.h>
+#include <unistd.h>
 #include <vector>
 
 namespace zentar::test {
@@ -176,6 +178,86 @@ TEST(Cli, Mib_Writes_The_Module_Of_The_Trap_Table) {
   for (const std::vector<std::string>& args :
        {std::vector<std::string>{"mib", project.Path()}, {"mib", project.Path(), ""}})
     EXPECT_EQ(Run_Cli(args).exit_code, 2);
+}
+
+// An output never replaces a file it is made from, nor the settings file,
+// however its path is spelt: the same path, another spelling, a hard or a
+// symbolic link, a table file that does not exist yet. The refusal names both
+// files and changes nothing.
+TEST(Cli, Esi_And_Mib_Refuse_An_Output_That_Is_An_Input) {
+  TTemp_Dir app;
+  const std::string p = app / "PROJECTS/P";
+  std::filesystem::create_directories(p + "/bin");
+  Write_Text(app / "Zentar.xml", "<Conf_Settings/>");
+  Write_Text(p + "/ParGen.xml", "<Par_Gen/>");
+  Write_Text(p + "/SNMP_Trap.xml", "<SNMP_Trap/>");
+  Write_Text(p + "/bin/bank1.bin", "image");
+  ASSERT_EQ(link((p + "/ParGen.xml").c_str(), (app / "hard.xml").c_str()), 0);
+  ASSERT_EQ(symlink((p + "/SNMP_Trap.xml").c_str(), (app / "soft.xml").c_str()), 0);
+  ASSERT_EQ(symlink(app.Path().c_str(), (app / "same app").c_str()), 0);
+  struct TCase {
+    std::string output, input;
+  };
+  const TCase cases[] = {
+      {p + "/ParGen.xml", p + "/ParGen.xml"},
+      {p + "/./SNMP_Trap.xml", p + "/SNMP_Trap.xml"},
+      {app / "PROJECTS/../PROJECTS/P//ParGen.xml", p + "/ParGen.xml"},
+      {app / "hard.xml", p + "/ParGen.xml"},
+      {app / "soft.xml", p + "/SNMP_Trap.xml"},
+      {p + "/EtherCAT_Slave.xml", p + "/EtherCAT_Slave.xml"}, // not there yet
+      {p + "/bin/../J1939_Send_Frames.xml", p + "/J1939_Send_Frames.xml"},
+      {p + "/bin/bank1.bin", p + "/bin/bank1.bin"},
+      {app / "same app/Zentar.xml", app / "Zentar.xml"},
+  };
+  for (const char* command : {"esi", "mib"})
+    for (const TCase& c : cases) {
+      const std::string before = File_Exists(c.output) ? Read_Text(c.output) : "(none)";
+      const TRun r = Run_Cli({command, p, c.output});
+      EXPECT_EQ(r.exit_code, 1) << command << " " << c.output;
+      EXPECT_EQ(r.err.rfind("zentar-cli: " + c.output + ": this is ", 0), 0u) << r.err;
+      EXPECT_NE(r.err.find(c.input + "; an output never replaces it"), std::string::npos) << r.err;
+      EXPECT_EQ(File_Exists(c.output) ? Read_Text(c.output) : "(none)", before) << c.output;
+    }
+  // A file of its own beside them is written.
+  for (const char* command : {"esi", "mib"}) {
+    const TRun r = Run_Cli({command, p, p + "/CF44K10_P." + command});
+    EXPECT_EQ(r.exit_code, 0) << r.err;
+  }
+}
+
+// Writers of one project at the same time queue; none fails because of
+// another, and the clean-up of leftovers never takes a file it did not make:
+// the engineer's files whose names look like a writer's are all still there.
+TEST(Cli, Parallel_Writers_Of_One_Project_All_Succeed_And_Keep_Foreign_Files) {
+  TTemp_Dir work;
+  const std::string p = work / "P";
+  std::filesystem::create_directories(p + "/bin");
+  Write_Text(p + "/J1939_Rec_Frames.xml",
+             "<Receive_J1939><row Enable=\"Y\" PGN=\"65001\" Mnemonic=\"F\" Num_Byte=\"8\" "
+             "Position=\"0\"/></Receive_J1939>");
+  const char* const foreign[] = {"notes.xml.tmp-backup", "P/bin/bank1.bin.old",
+                                 "P/bin/bank2.bin.old", "P/bin/banks.pending",
+                                 "P/ParGen.xml.tmp-AbC123"};
+  for (const char* name : foreign)
+    Write_Text(work / name, "mine");
+  const std::string cli = Shell_Quote(ZENTAR_BINARY_DIR "/zentar-cli");
+  // Two loops of each writer, all four at once; each failure leaves a line.
+  const std::string loop = "loop() { for i in $(seq 25); do " + cli +
+                           " \"$@\" 2>>err || echo \"$*\" >>failed; done; }; ";
+  const std::string script = "cd " + Shell_Quote(work.Path()) + " && " + loop +
+                             "loop esi P notes.xml & loop esi P notes.xml & "
+                             "loop compile P & loop compile P & loop mib P P/gw.mib & wait";
+  ASSERT_EQ(std::system(("bash -c " + Shell_Quote(script)).c_str()), 0);
+  EXPECT_FALSE(File_Exists(work / "failed")) << Read_Text(work / "err");
+  for (const char* name : foreign)
+    EXPECT_EQ(Read_Text(work / name), "mine") << name;
+  EXPECT_EQ(Read_Text(p + "/bin/bank1.bin").size(), 2048u);
+  std::string error;
+  ASSERT_TRUE(Write_ESI_File(p, work / "fresh.xml", error)) << error;
+  EXPECT_EQ(Read_Text(work / "notes.xml"), Read_Text(work / "fresh.xml"));
+  for (const std::string& folder : {work.Path(), p, p + "/bin"})
+    for (const auto& e : std::filesystem::directory_iterator(folder))
+      EXPECT_NE(e.path().filename().string().rfind(".zentar-", 0), 0u) << e.path();
 }
 
 } // namespace

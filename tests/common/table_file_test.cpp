@@ -4,9 +4,15 @@
 #include "support/temp_dir.h"
 
 #include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <csignal>
 #include <filesystem>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <thread>
+#include <unistd.h>
 #include <vector>
 
 using namespace zentar;
@@ -181,12 +187,15 @@ TEST(Safe_File, WriteProtectedFileIsRefusedAndKept) {
   EXPECT_EQ(Read_Text(dir / "b"), "new");
 }
 
-// Temporary files of writes killed before their rename ("<name>.tmp-" and six
-// characters) go with the next write of that name; other files stay.
-TEST(Safe_File, NextWriteRemovesTemporariesOfKilledWrites) {
+// Temporary files of writes killed before their rename (".zentar-tmp-" and six
+// letters or digits) go with the next write into that folder; files of the
+// engineer's stay, whatever their names look like.
+TEST(Safe_File, NextWriteRemovesOnlyItsOwnTemporaries) {
   TTemp_Dir dir;
-  for (const char* name : {"t.xml.tmp-AbC123", "t.xml.tmp-zzzzzz", "t.xml.tmp-1",
-                           "u.xml.tmp-AbC123", "t.xml.tmp-AbC1234", "t.xml"})
+  for (const char* name :
+       {".zentar-tmp-AbC123", ".zentar-tmp-zzzzzz", "t.xml", "notes.xml.tmp-backup",
+        "t.xml.tmp-AbC123", ".zentar-tmp-AbC12", ".zentar-tmp-AbC1234", ".zentar-tmp-AbC_12",
+        ".zentar-old-AbC123", ".zentar-tmpAbC1234"})
     Write_Text(dir / name, "x");
   std::string error;
   ASSERT_TRUE(Write_File_Safe(dir / "t.xml", "new", error)) << error;
@@ -194,6 +203,81 @@ TEST(Safe_File, NextWriteRemovesTemporariesOfKilledWrites) {
   for (const auto& e : std::filesystem::directory_iterator(dir.Path()))
     left.push_back(e.path().filename().string());
   std::sort(left.begin(), left.end());
-  EXPECT_EQ(left, (std::vector<std::string>{"t.xml", "t.xml.tmp-1", "t.xml.tmp-AbC1234",
-                                            "u.xml.tmp-AbC123"}));
+  EXPECT_EQ(left, (std::vector<std::string>{".zentar-old-AbC123", ".zentar-tmp-AbC12",
+                                            ".zentar-tmp-AbC1234", ".zentar-tmp-AbC_12",
+                                            ".zentar-tmpAbC1234", "notes.xml.tmp-backup", "t.xml",
+                                            "t.xml.tmp-AbC123"}));
+  EXPECT_EQ(Read_Text(dir / "t.xml"), "new");
+}
+
+// A write into a folder that another process holds waits for it and leaves
+// that writer's temporary file alone; when the holder is killed, the system
+// releases the folder, the write goes on and clears what the killed writer left.
+TEST(Safe_File, WriterWaitsForTheHolderAndCleansUpAfterItsDeath) {
+  TTemp_Dir dir;
+  int ready[2];
+  ASSERT_EQ(pipe(ready), 0);
+  const pid_t child = fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    TFolder_Lock lock(dir.Path());
+    std::string temp, error;
+    const bool made = lock.Held() && Write_Temp_File(dir / "c.xml", "child", temp, error);
+    const char c = made ? '1' : '0';
+    if (write(ready[1], &c, 1) != 1) _exit(1);
+    for (;;)
+      pause();
+  }
+  close(ready[1]);
+  char c = 0;
+  ASSERT_EQ(read(ready[0], &c, 1), 1);
+  close(ready[0]);
+  ASSERT_EQ(c, '1');
+  std::atomic<bool> done{false};
+  bool written = false;
+  std::string error;
+  std::thread writer([&] {
+    written = Write_File_Safe(dir / "t.xml", "new", error);
+    done = true;
+  });
+  std::this_thread::sleep_for(std::chrono::milliseconds(300));
+  const auto Own_Temps = [&] {
+    int n = 0;
+    for (const auto& e : std::filesystem::directory_iterator(dir.Path()))
+      n += Is_Own_File_Name(e.path().filename().string(), Temp_Kind);
+    return n;
+  };
+  EXPECT_FALSE(done);
+  EXPECT_EQ(Own_Temps(), 1);
+  kill(child, SIGKILL);
+  waitpid(child, nullptr, 0);
+  writer.join();
+  EXPECT_TRUE(written) << error;
+  EXPECT_EQ(Read_Text(dir / "t.xml"), "new");
+  EXPECT_EQ(Own_Temps(), 0);
+}
+
+// The same thread may take a folder it holds again; another thread waits.
+TEST(Safe_File, FolderLockCountsItsOwnThreadAndExcludesOthers) {
+  TTemp_Dir dir;
+  std::atomic<bool> taken{false};
+  std::thread other;
+  {
+    TFolder_Lock outer(dir.Path());
+    ASSERT_TRUE(outer.Held());
+    {
+      TFolder_Lock inner(dir.Path());
+      EXPECT_TRUE(inner.Held());
+      std::string error;
+      EXPECT_TRUE(Write_File_Safe(dir / "t.xml", "x", error)) << error;
+    }
+    other = std::thread([&] {
+      TFolder_Lock lock(dir.Path());
+      taken = lock.Held();
+    });
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    EXPECT_FALSE(taken); // the inner release kept the outer hold
+  }
+  other.join();
+  EXPECT_TRUE(taken);
 }

@@ -8,7 +8,9 @@
 #
 # With "renames", bin holds a subfolder, so that the images are written by the
 # two renames inside bin: a torn pair is then allowed only while the marker
-# banks.pending says so, and the next compilation must put it right.
+# .zentar-pending-XXXXXX says so, and the next compilation must put it right.
+# Files of the engineer's beside the images (bank1.bin.old, banks.pending)
+# must come through untouched.
 set -u
 cli=$(realpath "${1:?usage: kill_loop.sh ZENTAR_CLI [ROUNDS] [renames]}")
 rounds=${2:-3000}
@@ -40,6 +42,8 @@ one2=$(sha256sum < "$work/A/bin/bank2.bin"); two2=$(sha256sum < "$work/B/bin/ban
 p="$work/P"
 mkdir -p "$p/bin"
 [ "$mode" = renames ] && mkdir -p "$p/bin/kept folder"
+echo mine > "$p/bin/bank1.bin.old"
+echo mine > "$p/bin/banks.pending"
 cp "$work/A/J1939_Rec_Frames.xml" "$p/"
 "$cli" compile "$p"
 
@@ -53,7 +57,7 @@ for ((i = 1; i <= rounds; i++)); do
   wait "$pid" 2>/dev/null
   now=$(cat "$p/bin/bank1.bin" "$p/bin/bank2.bin" 2>/dev/null | sha256sum)
   if [ "$now" != "${sum[A]}" ] && [ "$now" != "${sum[B]}" ]; then
-    if [ "$mode" = renames ] && [ -e "$p/bin/banks.pending" ]; then
+    if [ "$mode" = renames ] && compgen -G "$p/bin/.zentar-pending-*" > /dev/null; then
       torn=$((torn + 1))
     else
       bad=$((bad + 1))
@@ -61,7 +65,7 @@ for ((i = 1; i <= rounds; i++)); do
       ls -la "$p" "$p/bin"
     fi
   fi
-  left=$(find "$p" -maxdepth 2 \( -name '*.tmp-*' -o -name 'bin.tmp-*' -o -name '*.old' \) | wc -l)
+  left=$(find "$p" -maxdepth 2 -name '.zentar-*' | wc -l)
   ((left > max_left)) && max_left=$left
 done
 
@@ -69,7 +73,10 @@ done
 "$cli" compile "$p" || { echo "final compilation failed"; exit 1; }
 now=$(cat "$p/bin/bank1.bin" "$p/bin/bank2.bin" | sha256sum)
 [ "$now" = "${sum[A]}" ] || [ "$now" = "${sum[B]}" ] || { echo "final pair is not a pair"; bad=$((bad + 1)); }
-left=$(find "$p" -maxdepth 2 \( -name '*.tmp-*' -o -name 'bin.tmp-*' -o -name '*.old' -o -name banks.pending \) | wc -l)
+left=$(find "$p" -maxdepth 2 -name '.zentar-*' | wc -l)
+for f in bank1.bin.old banks.pending; do
+  [ "$(cat "$p/bin/$f" 2>/dev/null)" = mine ] || { echo "bin lost the engineer's $f"; bad=$((bad + 1)); }
+done
 [ "$mode" = renames ] && [ ! -d "$p/bin/kept folder" ] && { echo "bin lost its subfolder"; bad=$((bad + 1)); }
 echo "$rounds rounds ($mode): $bad broken pairs, $torn torn pairs awaiting repair," \
   "at most $max_left leftovers after a kill, $left after the final compilation"

@@ -30,22 +30,28 @@ struct TPair_Case {
 
 class Image_Pair : public ::testing::TestWithParam<TPair_Case> {
 protected:
-  // A project whose bin holds the old pair and a file of the engineer's.
+  // A project whose bin holds the old pair and files of the engineer's, some
+  // with names a writer might have used for its own files.
   void SetUp() override {
     std::string error;
     ASSERT_TRUE(Write_Image_Pair(p.Dir(), "old 1", "old 2", error)) << error;
-    Write_Text(p.File("bin/readme.txt"), "mine");
+    for (const char* name : Mine)
+      Write_Text(p.File(std::string("bin/") + name), "mine");
   }
+  static constexpr const char* Mine[] = {"bank1.bin.old", "bank2.bin.old", "banks.pending",
+                                         "readme.txt"};
   void Expect_Pair(const std::string& one, const std::string& two) const {
     EXPECT_EQ(Read_Text(p.File("bin/bank1.bin")), one);
     EXPECT_EQ(Read_Text(p.File("bin/bank2.bin")), two);
   }
-  // Nothing but the pair and the engineer's file, in bin and beside it.
+  // Nothing but the pair and the engineer's files, in bin and beside it.
   void Expect_Clean() const {
     EXPECT_EQ(Entries(p.File("bin")),
-              (std::vector<std::string>{"bank1.bin", "bank2.bin", "readme.txt"}));
+              (std::vector<std::string>{"bank1.bin", "bank1.bin.old", "bank2.bin", "bank2.bin.old",
+                                        "banks.pending", "readme.txt"}));
     EXPECT_EQ(Entries(p.Dir()), (std::vector<std::string>{"bin"}));
-    EXPECT_EQ(Read_Text(p.File("bin/readme.txt")), "mine");
+    for (const char* name : Mine)
+      EXPECT_EQ(Read_Text(p.File(std::string("bin/") + name)), "mine") << name;
   }
   TPair_Write_Options Options(int fault) const {
     TPair_Write_Options o;
