@@ -9,6 +9,7 @@
 #include <csignal>
 #include <filesystem>
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <thread>
@@ -130,11 +131,21 @@ TEST(Table_File, FailedSaveKeepsTheOldFile) {
   g.Set_Text(2, 1, "1");
   std::string error;
   {
-    // A name so long that no temporary file can be made beside it.
-    const std::string path = dir / std::string(250, 'n');
+    // The temporary file cannot take the new content (a file size limit, as a
+    // full disk would): the write fails, the old file stays.
+    const std::string path = dir / "limited.xml";
     Write_Text(path, "<old/>");
-    EXPECT_FALSE(Save_Table(path, Flat_File(), {&g}, error));
-    EXPECT_NE(error.find(path), std::string::npos);
+    rlimit old_limit{};
+    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &old_limit), 0);
+    rlimit limit = old_limit;
+    limit.rlim_cur = 3;
+    const auto old_handler = std::signal(SIGXFSZ, SIG_IGN);
+    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &limit), 0);
+    const bool saved = Save_Table(path, Flat_File(), {&g}, error);
+    setrlimit(RLIMIT_FSIZE, &old_limit);
+    std::signal(SIGXFSZ, old_handler);
+    EXPECT_FALSE(saved);
+    EXPECT_EQ(error, path + ": File too large");
     EXPECT_EQ(Read_Text(path), "<old/>");
   }
   if (geteuid() == 0) GTEST_SKIP() << "root ignores folder permissions";
