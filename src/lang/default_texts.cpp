@@ -798,6 +798,12 @@ constexpr std::pair<int, const char*> Defaults[] = {
     {5327, "Error!! [Slave to Master] Num Variables in total must be minor or equal to 256"},
     {5328, "!! [Master to Slave] Num Variables must be beetween 1 and 256"},
     {5329, "Error!! [Master to Slave] Num Variables in total must be minor or equal to 256"},
+    // Editors: leaving with changes, a file another program changed.
+    {5350, "discard the changes?"},
+    {5351, "The file %s was changed by another program since the window was opened; saving "
+           "replaces those changes with the table shown."},
+    {5352, "The file %s was changed by another program since the window was opened; saving "
+           "replaces those changes with the values shown."},
     // Table editors: what a save would lose, what a load could not show, a
     // paste into a cell.
     {5370, "The table ends at row %d, whose key cell is empty. These rows hold entries and "

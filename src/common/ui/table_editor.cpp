@@ -314,6 +314,10 @@ bool TTable_Editor::Confirm_Save() {
                                         {Q(loaded_path_), QString::number(load_rows_left_out_)}) +
                                   QLatin1Char('\n') + anyway))
     return false;
+  if (table_path_ && File_Changed_Since(*table_path_, loaded_stamp_) &&
+      !dialogs_.confirm(this, Fill_Text(QTxt(Txt_Replace_Changed), {Q(*table_path_)}) +
+                                  QLatin1Char('\n') + anyway))
+    return false;
   return true;
 }
 
@@ -331,8 +335,12 @@ void TTable_Editor::FormShow() {
   loaded_path_.clear();
   load_unreadable_ = false;
   load_rows_left_out_ = 0;
+  // Taken before the load: a change made while the file is read is seen too.
+  if (table_path_) loaded_stamp_ = File_Stamp(*table_path_);
   Load_Tables(errors);
+  shown_.clear();
   for (const auto& g : grids_) {
+    shown_.push_back(g->grid.Cells());
     g->Do_Copy = false;
     Refresh(*g);
     g->View()->Set_Current(1, 1);
@@ -359,6 +367,35 @@ TEditor_Grid& TTable_Editor::Active_Grid() {
 
 QString TTable_Editor::Error_Text(const TTable_Error& e) {
   return Q(Table_Error_Message(e, [](int n) { return Txt(n); }));
+}
+
+bool TTable_Editor::Changed_Since_Shown() const {
+  if (shown_.size() != grids_.size()) return false; // not shown through FormShow
+  for (size_t i = 0; i < grids_.size(); ++i) {
+    const TGrid& grid = grids_[i]->grid;
+    const std::vector<TCell>& now = grid.Cells();
+    const std::vector<TCell>& then = shown_[i];
+    if (now.size() != then.size()) return true;
+    const size_t cols = static_cast<size_t>(grid.Col_Count());
+    // Column 0 and read-only columns are computed from the others; a cell's
+    // lock follows its row's content.
+    for (size_t k = cols; k < now.size(); ++k) {
+      const int col = static_cast<int>(k % cols);
+      if (col == 0 || grid.Column(col).read_only) continue;
+      if (now[k].text != then[k].text || now[k].has_check != then[k].has_check ||
+          now[k].checked != then[k].checked)
+        return true;
+    }
+  }
+  return false;
+}
+
+void TTable_Editor::reject() {
+  // What is being typed in a cell counts as a change.
+  for (const auto& g : grids_)
+    if (g->Has_View()) g->view_->Commit_Editor();
+  if (Changed_Since_Shown() && !dialogs_.confirm(this, QTxt(Txt_Discard_Changes))) return;
+  TZentar_Dialog::reject();
 }
 
 bool TTable_Editor::Controllo_Dati() {

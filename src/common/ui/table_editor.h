@@ -10,6 +10,7 @@
 // (Add_Button), its table file (Set_Table_File), then calls Set_Lang. It
 // overrides Check_Tables for its validation and, where the file or the row
 // operations need more, the hooks below.
+#include "common/file_stamp.h"
 #include "common/grid.h"
 #include "common/grid_edit.h"
 #include "common/table_file.h"
@@ -41,6 +42,8 @@ inline constexpr int Txt_Cell_One_Line = 5376;    // several lines pasted into a
 inline constexpr int Txt_Paste_Past_End = 5377;   // a paste with more rows than the grid has left
 inline constexpr int Txt_Paste_Refused = 5378;    // cells that kept their text in a paste
 inline constexpr int Txt_Paste_Refused_Beyond = 5379; // the same, the first beyond the last column
+inline constexpr int Txt_Discard_Changes = 5350;      // Esc, Cancel or the close box after changes
+inline constexpr int Txt_Replace_Changed = 5351;      // OK over a file another program changed
 
 // The font of every editor grid.
 QFont Grid_Font(bool bold = false);
@@ -139,6 +142,13 @@ public:
   // Runs the editor's checks; on failure one error box with the first failing check.
   bool Controllo_Dati();
 
+  // Whether a cell the user can change differs from the table as shown
+  // (changes undone back to it are none).
+  bool Changed_Since_Shown() const;
+  // Esc, Cancel and the close box: after changes, asks whether to discard
+  // them; No keeps the window open as it is.
+  void reject() override;
+
   // The grid of the page shown.
   TEditor_Grid& Active_Grid();
   int Grid_Count() const { return static_cast<int>(grids_.size()); }
@@ -211,6 +221,8 @@ private:
   std::string loaded_path_;
   bool load_unreadable_ = false;
   int load_rows_left_out_ = 0;
+  TFile_Stamp loaded_stamp_;              // the file this window saves, as the load found it
+  std::vector<std::vector<TCell>> shown_; // every grid's cells as shown
 };
 
 } // namespace zentar

@@ -484,10 +484,17 @@ void TFParGen::FormShow() {
   TPar_Gen values;
   std::string error;
   Drop_Pending_Messages();
+  loaded_stamp_ = File_Stamp(App_State.File_ParGen);
   load_unreadable_ = Load_Par_Gen(App_State.File_ParGen, values, error) == TPar_Load::Failed;
   if (load_unreadable_) Error_When_Shown(Q(error) + QLatin1Char('\n') + QTxt(Txt_Defaults_Shown));
   Show_Values(values);
+  shown_values_ = Read_Values();
   Move_GroupBoxs();
+}
+
+void TFParGen::reject() {
+  if (Changed_Since_Shown() && !dialogs_.confirm(this, QTxt(Txt_Discard_Changes))) return;
+  TZentar_Dialog::reject();
 }
 
 bool TFParGen::Controllo_Dati() {
@@ -503,6 +510,11 @@ void TFParGen::Btn_OKClick() {
   if (load_unreadable_ && !dialogs_.confirm(this, Fill_Text(QTxt(Txt_Replace_Unread_Values),
                                                             {Q(App_State.File_ParGen)}) +
                                                       QLatin1Char('\n') + QTxt(Txt_Save_Anyway)))
+    return;
+  if (File_Changed_Since(App_State.File_ParGen, loaded_stamp_) &&
+      !dialogs_.confirm(this,
+                        Fill_Text(QTxt(Txt_Replace_Changed_Values), {Q(App_State.File_ParGen)}) +
+                            QLatin1Char('\n') + QTxt(Txt_Save_Anyway)))
     return;
   std::string error;
   if (!Save_Par_Gen(App_State.File_ParGen, XML1, Read_Values(), error)) {

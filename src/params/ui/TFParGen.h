@@ -3,6 +3,7 @@
 // configuration in four collapsible panels (Ethernet connection, EtherCAT
 // slave, J1939, Ethernet), loaded from ParGen.xml on every showing and written
 // back on OK after validation.
+#include "common/file_stamp.h"
 #include "common/ui/zentar_dialog.h"
 #include "params/par_gen.h"
 #include "params/ui/category_panel_group.h"
@@ -20,6 +21,8 @@ namespace zentar {
 
 // Asked on OK before a parameter file that could not be read is replaced.
 inline constexpr int Txt_Replace_Unread_Values = 5390;
+// Asked on OK before a parameter file another program changed is replaced.
+inline constexpr int Txt_Replace_Changed_Values = 5352;
 
 class TFParGen : public TZentar_Dialog {
   Q_OBJECT
@@ -35,6 +38,11 @@ public:
   void Btn_OKClick();
   // Shows the message of the first failing check; true when all pass.
   bool Controllo_Dati();
+  // Esc, Cancel and the close box: after changes since the showing, asks
+  // whether to discard them; No keeps the window open as it is.
+  void reject() override;
+  // Whether a control holds another value than when the window was shown.
+  bool Changed_Since_Shown() const { return Read_Values() != shown_values_; }
 
   // Panel order of the product, captions and tab order.
   void Order_TAB_Panels();
@@ -123,6 +131,9 @@ public:
   // The parameter file could not be read at the last showing: OK asks before
   // replacing it with the values shown.
   bool load_unreadable_ = false;
+  // The parameter file as the last showing read it, and the values shown.
+  TFile_Stamp loaded_stamp_;
+  TPar_Gen shown_values_;
 
 protected:
   void Layout_Client(const QRect& area) override;

@@ -946,4 +946,147 @@ TEST_F(Table_Editor_Test, Drop_Down_Cells_From_The_Keyboard) {
   }
 }
 
+// Esc, Cancel and the close box ask before edits made since the showing are
+// thrown away; No keeps the window and its cells; no changes (or changes
+// undone) close at once.
+TEST_F(Table_Editor_Test, Leaving_With_Changes_Asks_Before_Discarding_Them) {
+  const std::string saved = "<Test><row On=\"Y\" Name=\"a\" Kind=\"Alpha\" Extra=\"\"/></Test>";
+  struct TWay {
+    const char* name;
+    std::function<void(TTest_Editor&)> leave;
+  };
+  const TWay ways[] = {
+      {"Esc", [](TTest_Editor& w) { QTest::keyClick(w.Grid_At(0).View(), Qt::Key_Escape); }},
+      {"Cancel", [](TTest_Editor& w) { w.Btn_Cancel->click(); }},
+      {"close box", [](TTest_Editor& w) { w.close(); }},
+  };
+  for (const TWay& way : ways) {
+    SCOPED_TRACE(way.name);
+    Write_Text(path, saved);
+    dialogs.Clear();
+    TTest_Editor w(dialogs, path, 2);
+    TEditor_Grid& g = w.Grid_At(0);
+    // Unchanged: closes without a question.
+    w.FormShow();
+    w.show();
+    way.leave(w);
+    EXPECT_FALSE(w.isVisible());
+    EXPECT_TRUE(dialogs.shown.empty());
+
+    // Changed on the second page too: No keeps the window as it was.
+    w.FormShow();
+    w.show();
+    ASSERT_TRUE(
+        w.Grid_At(1).View()->Model().setData(w.Grid_At(1).View()->Model().Index_Of(2, 3), "new"));
+    dialogs.answers = {false};
+    way.leave(w);
+    EXPECT_EQ(Kinds(dialogs), std::vector<std::string>{"confirm:discard the changes?"});
+    EXPECT_TRUE(w.isVisible());
+    EXPECT_EQ(w.Grid_At(1).grid.Text(2, 3), "new");
+    // Yes closes, and the file is as it was.
+    dialogs.Clear();
+    dialogs.answers = {true};
+    way.leave(w);
+    EXPECT_EQ(dialogs.shown.size(), 1u);
+    EXPECT_FALSE(w.isVisible());
+    EXPECT_EQ(w.result(), QDialog::Rejected);
+    EXPECT_EQ(Read_Text(path), saved);
+
+    // A change undone back to the table as shown is none.
+    dialogs.Clear();
+    w.FormShow();
+    w.show();
+    ASSERT_TRUE(g.View()->Model().setData(g.View()->Model().Index_Of(1, 1), Qt::Unchecked,
+                                          Qt::CheckStateRole));
+    ASSERT_TRUE(g.View()->Model().setData(g.View()->Model().Index_Of(2, 1), "b"));
+    w.PageControl1->setCurrentIndex(0);
+    w.Undo();
+    w.Undo();
+    EXPECT_FALSE(w.Changed_Since_Shown());
+    way.leave(w);
+    EXPECT_FALSE(w.isVisible());
+    EXPECT_TRUE(dialogs.shown.empty());
+  }
+}
+
+// Esc in an open cell editor leaves the cell as it was and keeps the window
+// open without a question; text still being typed when Cancel is pressed counts.
+TEST_F(Table_Editor_Test, Esc_In_A_Cell_Editor_Does_Not_Ask) {
+  TTest_Editor w(dialogs, path, 1);
+  w.FormShow();
+  w.show();
+  TEditor_Grid& g = w.Grid_At(0);
+  TGrid_View* v = g.View();
+  g.View()->Set_Current(2, 2);
+  v->edit(v->currentIndex());
+  auto* editor = v->viewport()->findChild<QLineEdit*>();
+  ASSERT_NE(editor, nullptr);
+  QTest::keyClicks(editor, "typed");
+  QTest::keyClick(editor, Qt::Key_Escape);
+  EXPECT_TRUE(w.isVisible());
+  EXPECT_TRUE(dialogs.shown.empty());
+  EXPECT_EQ(g.grid.Text(2, 2), "");
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete); // the closed editor
+
+  v->edit(v->currentIndex());
+  editor = v->viewport()->findChild<QLineEdit*>();
+  ASSERT_NE(editor, nullptr);
+  QTest::keyClicks(editor, "typed");
+  dialogs.answers = {false};
+  w.reject(); // the close box while the cell is being edited
+  EXPECT_EQ(Kinds(dialogs), std::vector<std::string>{"confirm:discard the changes?"});
+  EXPECT_TRUE(w.isVisible());
+  EXPECT_EQ(g.grid.Text(2, 2), "typed");
+}
+
+// OK notices a file another program changed since the window read it and asks
+// before replacing it; the same bytes written again are no change.
+TEST_F(Table_Editor_Test, Ok_Asks_Before_Replacing_A_File_Changed_Since_The_Showing) {
+  const std::string first = "<Test><row Name=\"a\"/></Test>";
+  const std::string other = "<Test><row Name=\"someone else\"/></Test>";
+  struct TCase {
+    const char* name;
+    std::function<void(const std::string&)> meanwhile;
+    bool asks;
+  };
+  const TCase cases[] = {
+      {"untouched", [](const std::string&) {}, false},
+      {"same bytes again", [&](const std::string& p) { Write_Text(p, first); }, false},
+      {"other content", [&](const std::string& p) { Write_Text(p, other); }, true},
+      {"removed", [](const std::string& p) { std::remove(p.c_str()); }, true},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    for (const bool answer : {false, true}) {
+      Write_Text(path, first);
+      dialogs.Clear();
+      TTest_Editor w(dialogs, path, 1);
+      w.FormShow();
+      w.show();
+      w.Grid_At(0).grid.Set_Text(2, 1, "mine");
+      c.meanwhile(path);
+      const std::string before = QFile::exists(QString::fromStdString(path)) ? Read_Text(path) : "";
+      dialogs.answers = {answer};
+      w.Btn_OKClick();
+      if (!c.asks) {
+        EXPECT_TRUE(dialogs.shown.empty());
+        EXPECT_EQ(w.result(), QDialog::Accepted);
+        break;
+      }
+      ASSERT_EQ(dialogs.shown.size(), 1u);
+      EXPECT_EQ(dialogs.shown[0].text,
+                "The file " + path +
+                    " was changed by another program since the window was opened; saving "
+                    "replaces those changes with the table shown.\nDo you want to save anyway?");
+      if (answer) {
+        EXPECT_EQ(w.result(), QDialog::Accepted);
+        EXPECT_NE(Read_Text(path).find("mine"), std::string::npos);
+      } else {
+        EXPECT_TRUE(w.isVisible());
+        EXPECT_EQ(QFile::exists(QString::fromStdString(path)) ? Read_Text(path) : "", before);
+      }
+    }
+  }
+}
+
 } // namespace

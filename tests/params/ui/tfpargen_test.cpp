@@ -2,6 +2,7 @@
 // layout pass, the point-key chains, collapsing panels and the wheel.
 #include "../par_gen_print.h"
 #include "app/app_state.h"
+#include "common/ui/table_editor.h"
 #include "common/xml_file.h"
 #include "lang/language.h"
 #include "params/ui/TFParGen.h"
@@ -11,10 +12,13 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QFile>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QScrollBar>
+#include <QTest>
+#include <functional>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
@@ -221,6 +225,71 @@ TEST_F(TFParGen_Test, Unreadable_File_Is_Reported_And_Replaced_Only_When_Asked) 
     w.Btn_OKClick();
     EXPECT_EQ(Read_Text(path), File_Of(TPar_Gen{}));
   }
+}
+
+// Esc, Cancel and the close box ask before values changed since the showing
+// are thrown away; No keeps the window and the values; values set back to
+// those shown close at once.
+TEST_F(TFParGen_Test, Leaving_With_Changes_Asks_Before_Discarding_Them) {
+  const std::pair<const char*, std::function<void()>> ways[] = {
+      {"Esc", [&] { QTest::keyClick(w.E_Ethernet_IP4, Qt::Key_Escape); }},
+      {"Cancel", [&] { w.Btn_Cancel->click(); }},
+      {"close box", [&] { w.close(); }},
+  };
+  for (const auto& [name, leave] : ways) {
+    SCOPED_TRACE(name);
+    dialogs.Clear();
+    w.FormShow();
+    Show_Active();
+    leave();
+    EXPECT_FALSE(w.isVisible());
+    EXPECT_TRUE(dialogs.shown.empty());
+
+    w.FormShow();
+    Show_Active();
+    w.E_Ethernet_IP4->setText("9");
+    w.CB_EthConn_Enable_DNS->setChecked(true);
+    dialogs.answers = {false};
+    leave();
+    ASSERT_EQ(dialogs.shown.size(), 1u);
+    EXPECT_EQ(dialogs.shown[0].kind, "confirm");
+    EXPECT_EQ(dialogs.shown[0].text, Text_Name(Txt_Discard_Changes));
+    EXPECT_TRUE(w.isVisible());
+    EXPECT_EQ(w.E_Ethernet_IP4->text().toStdString(), "9");
+    dialogs.answers = {true};
+    leave();
+    EXPECT_FALSE(w.isVisible());
+    EXPECT_FALSE(QFile::exists(QString::fromStdString(path)));
+
+    dialogs.Clear();
+    w.FormShow();
+    Show_Active();
+    w.E_Ethernet_IP4->setText("9");
+    w.E_Ethernet_IP4->setText("5"); // back to the value shown
+    leave();
+    EXPECT_FALSE(w.isVisible());
+    EXPECT_TRUE(dialogs.shown.empty());
+  }
+}
+
+// OK asks before it replaces a parameter file that another program changed
+// since the window read it.
+TEST_F(TFParGen_Test, Ok_Asks_Before_Replacing_A_File_Changed_Since_The_Showing) {
+  w.FormShow();
+  Write_Text(path, File_Of(TPar_Gen{})); // created meanwhile
+  dialogs.answers = {false};
+  w.Btn_OKClick();
+  ASSERT_EQ(dialogs.shown.size(), 1u);
+  EXPECT_EQ(dialogs.shown[0].text,
+            Text_Name(Txt_Replace_Changed_Values) + "\n" + Text_Name(Txt_Save_Anyway));
+  EXPECT_NE(w.result(), QDialog::Accepted);
+
+  w.FormShow(); // read again: no question
+  dialogs.Clear();
+  w.E_Ethernet_IP4->setText("9");
+  w.Btn_OKClick();
+  EXPECT_TRUE(dialogs.shown.empty());
+  EXPECT_EQ(w.result(), QDialog::Accepted);
 }
 
 TEST_F(TFParGen_Test, Unwritable_File_Is_Reported) {
