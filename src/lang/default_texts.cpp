@@ -804,6 +804,13 @@ constexpr std::pair<int, const char*> Defaults[] = {
            "replaces those changes with the table shown."},
     {5352, "The file %s was changed by another program since the window was opened; saving "
            "replaces those changes with the values shown."},
+    // SNMP table: descriptions the MIB module cannot take as object names.
+    {5355, "!! [SNMP Read] Description is a name the MIB file gives to one of its own objects "
+           "(bufferinvalN, trapvalN and the like)"},
+    {5356, "!! [SNMP Write] Description is a name the MIB file gives to one of its own objects "
+           "(bufferoutvalN and the like)"},
+    {5357, "!! [SNMP Read] Description must be at most 64 characters long"},
+    {5358, "!! [SNMP Write] Description must be at most 64 characters long"},
     // Table editors: what a save would lose, what a load could not show, a
     // paste into a cell.
     {5370, "The table ends at row %d, whose key cell is empty. These rows hold entries and "

@@ -1,18 +1,20 @@
 #include "other_models/mib_file.h"
 
 #include "common/safe_file.h"
+#include "common/table_file.h"
 #include "common/text_rules.h"
-#include "common/xml_reader.h"
+#include "other_models/snmp_trap.h"
 
 namespace zentar {
 
 namespace {
 
-void Read_Section(TXml_Node section, std::vector<TMIB_Entry>& entries) {
-  for (TXml_Node row = section.First_Element(); row; row = row.Next_Element()) {
-    if (Upper_Case(row.Attribute("Enable")) != "Y") continue;
-    entries.push_back(
-        {std::string(row.Attribute("Description")), Upper_Case(row.Attribute("Type")) == "INT"});
+void Take_Entries(const TGrid& g, const TTable_Section& section, int c_type, int c_description,
+                  std::vector<TMIB_Entry>& entries) {
+  const int end = Table_End(g, section);
+  for (int row = 1; row < end; ++row) {
+    if (Upper_Case(g.Text(1, row)) != "Y") continue;
+    entries.push_back({g.Text(c_description, row), Upper_Case(g.Text(c_type, row)) == "INT"});
   }
 }
 
@@ -41,21 +43,34 @@ void Block_Lines(std::vector<std::string>& lines, const char* node, const char* 
 
 } // namespace
 
-bool Read_MIB_Data(const std::string& snmp_trap_path, TMIB_Data& data, std::string& error) {
+TMIB_Data MIB_Entries(const TGrid& read, const TGrid& write) {
+  TMIB_Data data;
+  const TTable_File& file = SNMP_Trap_File();
+  Take_Entries(read, file.sections[0], SNMP_R_Type, SNMP_R_Description, data.read);
+  Take_Entries(write, file.sections[1], SNMP_W_Type, SNMP_W_Description, data.write);
+  return data;
+}
+
+bool Read_MIB_Data(const std::string& snmp_trap_path, TMIB_Data& data, std::string& error,
+                   const TMIB_Text_Of& text) {
   data.read.clear();
   data.write.clear();
-  TXml_Document doc;
-  switch (Read_Project_File(snmp_trap_path, doc, error)) {
-  case TFile_Read::Missing:
-    return true; // no table: a module without entries
-  case TFile_Read::Failed:
+  TGrid read = Make_SNMP_Read_Grid();
+  TGrid write = Make_SNMP_Write_Grid();
+  const TTable_Load_Result r = Load_Table(snmp_trap_path, SNMP_Trap_File(), {&read, &write});
+  if (!r.ok) {
+    error = r.error;
     return false;
-  case TFile_Read::Loaded:
-    break;
   }
-  const TXml_Node root = doc.Root();
-  Read_Section(root.Child_Element("SNMP_Trap_Read"), data.read);
-  Read_Section(root.Child_Element("SNMP_Trap_Write"), data.write);
+  if (!r.surplus.empty()) {
+    error = r.surplus;
+    return false;
+  }
+  if (const TTable_Error e = Check_SNMP_Tables(read, write); e.Failed()) {
+    error = snmp_trap_path + ": " + Table_Error_Message(e, text);
+    return false;
+  }
+  data = MIB_Entries(read, write);
   return true;
 }
 
@@ -127,9 +142,9 @@ bool Write_MIB_Text(const TMIB_Data& data, const std::string& mib_path, std::str
 }
 
 bool Build_MIB_File(const std::string& snmp_trap_path, const std::string& mib_path,
-                    std::string& error) {
+                    std::string& error, const TMIB_Text_Of& text) {
   TMIB_Data data;
-  return Read_MIB_Data(snmp_trap_path, data, error) && Write_MIB_Text(data, mib_path, error);
+  return Read_MIB_Data(snmp_trap_path, data, error, text) && Write_MIB_Text(data, mib_path, error);
 }
 
 } // namespace zentar

@@ -2,6 +2,7 @@
 
 #include "common/text_rules.h"
 
+#include <map>
 #include <set>
 
 namespace zentar {
@@ -126,13 +127,22 @@ constexpr int Txt_Duplicate_Description = 4780;
 
 struct TCheck_Texts {
   int community, type, time, position, bit, string_bit, int_bits, string_bytes, description, ip,
-      conversion;
+      conversion, description_length, mib_name;
 };
-constexpr TCheck_Texts Read_Texts{4776, 4761, 4762, 4763, 4764, 4765, 4766, 4767, 4777, 4768, 4785};
-constexpr TCheck_Texts Write_Texts{4778, 4769, 0, 4770, 4771, 4772, 4773, 4774, 4779, 0, 4786};
+constexpr TCheck_Texts Read_Texts{4776, 4761, 4762, 4763, 4764, 4765, 4766,
+                                  4767, 4777, 4768, 4785, 5357, 5355};
+constexpr TCheck_Texts Write_Texts{4778, 4769, 0, 4770, 4771, 4772, 4773,
+                                   4774, 4779, 0, 4786, 5358, 5356};
+
+// A description of an enabled row and where it stands.
+struct TDescription {
+  std::string text;
+  bool write;
+  int row;
+};
 
 // One section; the descriptions of its checked rows go to `descriptions`.
-TTable_Error Check_Section(const TGrid& g, bool write, std::vector<std::string>& descriptions) {
+TTable_Error Check_Section(const TGrid& g, bool write, std::vector<TDescription>& descriptions) {
   const TCheck_Texts& t = write ? Write_Texts : Read_Texts;
   const int c_type = write ? SNMP_W_Type : SNMP_R_Type;
   const int c_position = write ? SNMP_W_Position : SNMP_R_Position;
@@ -161,9 +171,12 @@ TTable_Error Check_Section(const TGrid& g, bool write, std::vector<std::string>&
     if (!is_int && (bits < 1 || bits > 16)) return fail(t.string_bytes);
     const std::string& description = g.Text(c_description, row);
     if (Check_Error_CommName_Desc(description, 1)) return fail(t.description);
+    if (description.size() > SNMP_Description_Max) return fail(t.description_length);
+    if (Is_MIB_Own_Name(description)) return fail(t.mib_name);
     // Rows without a description get their own numbered names in the MIB
-    // file: they cannot clash, so they take no part in the uniqueness check.
-    if (!description.empty()) descriptions.push_back(description);
+    // file, which no description may take: they take no part in the
+    // uniqueness check.
+    if (!description.empty()) descriptions.push_back({description, write, row});
     if (!write) {
       std::string ip1, ip2, ip3, ip4;
       if (!Split_IP(g.Text(SNMP_R_IP, row), ip1, ip2, ip3, ip4)) return fail(t.ip);
@@ -222,14 +235,38 @@ bool Check_Error_CommName_Desc(std::string_view text, int check_type) {
   return false;
 }
 
+bool Is_MIB_Own_Name(std::string_view name) {
+  static const std::set<std::string_view> fixed = {
+      "identity",    "tavrel",       "gateway",  "application", "data",
+      "hellostring", "countin",      "countout", "bufferin",    "bufferinval",
+      "bufferout",   "bufferoutval", "traps",    "trapsval",    "enterprises"};
+  if (fixed.count(name)) return true;
+  // The numbered names: blocks, entries without a description, notifications.
+  for (std::string_view stem :
+       {"bufferinblk", "bufferoutblk", "bufferinval", "bufferoutval", "trapval"}) {
+    if (name.size() <= stem.size() || name.substr(0, stem.size()) != stem) continue;
+    const std::string_view number = name.substr(stem.size());
+    if (number.find_first_not_of("0123456789") == std::string_view::npos) return true;
+  }
+  return false;
+}
+
 TTable_Error Check_SNMP_Tables(const TGrid& read, const TGrid& write) {
-  std::vector<std::string> descriptions; // SL_Check_Desc
+  std::vector<TDescription> descriptions; // SL_Check_Desc
   TTable_Error e = Check_Section(read, false, descriptions);
   if (!e.Failed()) e = Check_Section(write, true, descriptions);
   if (e.Failed()) return e;
-  std::set<std::string> seen;
-  for (const std::string& d : descriptions)
-    if (!seen.insert(d).second) return {Txt_Duplicate_Description, 0, 0, {}};
+  std::map<std::string, const TDescription*> seen;
+  for (const TDescription& d : descriptions) {
+    const auto [at, added] = seen.emplace(d.text, &d);
+    if (added) continue;
+    // The message names both rows, so that the clash can be found.
+    const auto where = [](const TDescription* x) {
+      return std::string(x->write ? "[SNMP Write]" : "[SNMP Read]") + " row " +
+             std::to_string(x->row);
+    };
+    return {Txt_Duplicate_Description, 0, 0, " (" + where(at->second) + ", " + where(&d) + ")"};
+  }
   return {};
 }
 

@@ -49,8 +49,18 @@ void Index_Row_Build(TGrid& grid);
 // letter. True when the text breaks the rule; the empty text passes.
 bool Check_Error_CommName_Desc(std::string_view text, int check_type);
 
+// A description names its object in the MIB module, so it follows the
+// module's rules for object names beyond the naming rule: at most 64
+// characters, and none of the names the module gives its own objects (the
+// fixed nodes, and the numbered block, entry and notification names such as
+// bufferinval2 or trapval7, whatever the number).
+inline constexpr size_t SNMP_Description_Max = 64;
+bool Is_MIB_Own_Name(std::string_view name);
+
 // Both sections, read first, then the uniqueness of the descriptions of the
 // enabled rows; a disabled row or an empty description takes no part in it.
+// The one check of the table: the window's OK, zentar-cli check and the MIB
+// writer all run it, so that every table that passes gives a valid module.
 TTable_Error Check_SNMP_Tables(const TGrid& read, const TGrid& write);
 
 } // namespace zentar

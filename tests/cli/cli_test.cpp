@@ -152,8 +152,9 @@ TEST(Cli_Esi, Refusal_Exits_1_And_Wrong_Usage_2) {
 TEST(Cli, Mib_Writes_The_Module_Of_The_Trap_Table) {
   TTemp_Dir project;
   Write_Text(project / "SNMP_Trap.xml",
-             "<SNMP_Trap><SNMP_Trap_Read><row Enable=\"Y\" Type=\"Int\" Description=\"t1\"/>"
-             "</SNMP_Trap_Read></SNMP_Trap>");
+             "<SNMP_Trap><SNMP_Trap_Read><row Enable=\"Y\" Community_Name=\"Public\" "
+             "Type=\"Int\" Position=\"0\" Bit=\"0\" NumBits=\"8\" IP_Address=\"10.0.0.1\" "
+             "Description=\"t1\"/></SNMP_Trap_Read></SNMP_Trap>");
   const std::string out = project / "GATEWAY.mib";
   TRun r = Run_Cli({"mib", project.Path(), out});
   EXPECT_EQ(r.exit_code, 0) << r.err;
@@ -258,6 +259,55 @@ TEST(Cli, Parallel_Writers_Of_One_Project_All_Succeed_And_Keep_Foreign_Files) {
   for (const std::string& folder : {work.Path(), p, p + "/bin"})
     for (const auto& e : std::filesystem::directory_iterator(folder))
       EXPECT_NE(e.path().filename().string().rfind(".zentar-", 0), 0u) << e.path();
+}
+
+// check and mib read an SNMP table alike: what check refuses, mib refuses
+// with the same reason, naming the file and the row, and writes nothing;
+// rows past the end of the table (the first row without a Community Name)
+// are neither checked nor written.
+TEST(Cli, Check_And_Mib_Refuse_The_Same_Snmp_Tables) {
+  const std::string ok = "Community_Name=\"Public\" Type=\"Int\" Position=\"0\" Bit=\"0\" "
+                         "NumBits=\"8\" IP_Address=\"10.0.0.1\"";
+  struct TCase {
+    const char* name;
+    std::string rows;  // of the read section
+    std::string error; // after "SNMP_Trap.xml: "; empty: accepted
+  } const cases[] = {
+      {"quote", "<row " + ok + " Description=\"a&quot;b\"/>",
+       "Error row 1!! [SNMP Read] Description is not correct"},
+      {"line break", "<row " + ok + "/><row " + ok + " Description=\"ab&#10;c\"/>",
+       "Error row 2!! [SNMP Read] Description is not correct"},
+      {"backslash in the community name", "<row " + ok + "/><row Community_Name=\"a\\b\"/>",
+       "Error row 2!! [SNMP Read] Community Name is not correct"},
+      {"two objects of one name", "<row " + ok + "/><row " + ok + " Description=\"bufferinval1\"/>",
+       "Error row 2!! [SNMP Read] Description is a name the MIB file gives"},
+      {"past the end of the table",
+       "<row " + ok + "/><row/><row " + ok + " Description=\"a&quot;\"/>", ""},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    TTemp_Dir project;
+    Write_Text(project / "SNMP_Trap.xml",
+               "<SNMP_Trap><SNMP_Trap_Read>" + c.rows + "</SNMP_Trap_Read></SNMP_Trap>");
+    const std::string out = project / "GATEWAY.mib";
+    const TRun check = Run_Cli({"check", project.Path()});
+    const TRun mib = Run_Cli({"mib", project.Path(), out});
+    if (c.error.empty()) {
+      EXPECT_EQ(check.exit_code, 0) << check.out;
+      EXPECT_EQ(mib.exit_code, 0) << mib.err;
+      EXPECT_EQ(Read_Text(out).find('"' + std::string("a\"")), std::string::npos);
+      continue;
+    }
+    EXPECT_EQ(check.exit_code, 1);
+    EXPECT_EQ(check.out.rfind("SNMP_Trap.xml: " + c.error, 0), 0u) << check.out;
+    EXPECT_EQ(mib.exit_code, 1);
+    EXPECT_EQ(mib.err.rfind("zentar-cli: " + (project / "SNMP_Trap.xml") + ": " + c.error, 0), 0u)
+        << mib.err;
+    // The same message in both.
+    EXPECT_NE(mib.err.find(check.out.substr(std::string("SNMP_Trap.xml: ").size())),
+              std::string::npos);
+    EXPECT_FALSE(File_Exists(out));
+  }
 }
 
 } // namespace

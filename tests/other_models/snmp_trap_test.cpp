@@ -1,10 +1,12 @@
 // SNMP trap table: the checks of both sections at their limits, the
 // enabled-row index, the naming rule, the file and the MIB module.
 #include "common/table_file.h"
+#include "lang/language.h"
 #include "other_models/mib_file.h"
 #include "other_models/snmp_trap.h"
 #include "support/temp_dir.h"
 
+#include <deque>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
@@ -14,6 +16,16 @@ using zentar::test::TTemp_Dir;
 using zentar::test::Write_Text;
 
 namespace {
+
+std::string English(int n) { return Default_Texts()[static_cast<size_t>(n)]; }
+
+// A description of `n` characters that keeps the naming rule.
+const char* Long_Name(size_t n) {
+  static std::deque<std::string> kept; // the texts stay where they are
+  std::string& name = kept.emplace_back(n, 'x');
+  name[0] = 't';
+  return name.c_str();
+}
 
 // A valid Int entry in row 1 of each section.
 struct TTables {
@@ -84,6 +96,28 @@ TEST(SNMP_Check, Every_Rule_At_Its_Limits) {
        {{SNMP_W_Description, "in1"}, {SNMP_W_Enable, "N"}},
        0},
       {"two empty descriptions", true, {{SNMP_W_Description, ""}}, 0},
+      // What the MIB module cannot hold: a description is an object name and
+      // sits between double quotes; a community name is refused alike.
+      {"description with a quote", false, {{SNMP_R_Description, "a\"b"}}, 4777},
+      {"description with a backslash", false, {{SNMP_R_Description, "a\\b"}}, 4777},
+      {"description with a line break", false, {{SNMP_R_Description, "a\nb"}}, 4777},
+      {"description with a control byte", false, {{SNMP_R_Description, "a\x01"}}, 4777},
+      {"description with a letter beyond ASCII", false, {{SNMP_R_Description, "t\xC3\xA9"}}, 4777},
+      {"write description with a quote", true, {{SNMP_W_Description, "o\""}}, 4779},
+      {"community with a quote", false, {{SNMP_R_Community, "Pub\"lic"}}, 4776},
+      {"community with a line break", true, {{SNMP_W_Community, "Pub\r\nlic"}}, 4778},
+      {"description of 64 characters", false, {{SNMP_R_Description, Long_Name(64)}}, 0},
+      {"description of 65 characters", false, {{SNMP_R_Description, Long_Name(65)}}, 5357},
+      {"write description of 65 characters", true, {{SNMP_W_Description, Long_Name(65)}}, 5358},
+      // Names the module gives its own objects.
+      {"description bufferinval2", false, {{SNMP_R_Description, "bufferinval2"}}, 5355},
+      {"description trapval300", false, {{SNMP_R_Description, "trapval300"}}, 5355},
+      {"description data", false, {{SNMP_R_Description, "data"}}, 5355},
+      {"description bufferinblk1", false, {{SNMP_R_Description, "bufferinblk1"}}, 5355},
+      {"description trapval", false, {{SNMP_R_Description, "trapval"}}, 0},
+      {"description trapvalx", false, {{SNMP_R_Description, "trapval1x"}}, 0},
+      {"write description bufferoutval1", true, {{SNMP_W_Description, "bufferoutval1"}}, 5356},
+      {"write description enterprises", true, {{SNMP_W_Description, "enterprises"}}, 5356},
   };
   for (const TCase& c : cases) {
     TTables t;
@@ -98,6 +132,8 @@ TEST(SNMP_Check, Every_Rule_At_Its_Limits) {
     }
     if (c.text == 4780) {
       EXPECT_EQ(e.prefix_text, 0);
+      // Both rows are named.
+      EXPECT_EQ(e.suffix, " ([SNMP Read] row 1, [SNMP Write] row 1)");
     }
   }
 }
@@ -164,20 +200,27 @@ TEST(MIB_File, Text_Of_A_Small_Table) {
   const std::string table = dir / SNMP_Trap_File_Name;
   Write_Text(table,
              "<SNMP_Trap><SNMP_Trap_Read>"
-             "<row Enable=\"Y\" Community_Name=\"Public\" Type=\"Int\" Description=\"temp1\"/>"
+             "<row Enable=\"Y\" Community_Name=\"Public\" Type=\"Int\" Position=\"0\" Bit=\"0\" "
+             "NumBits=\"16\" Description=\"temp1\" IP_Address=\"10.0.0.1\"/>"
+             // Disabled: neither checked nor listed.
              "<row Enable=\"N\" Community_Name=\"Public\" Type=\"Int\" Description=\"off\"/>"
-             // No Enable attribute: the writer reads the file, not the window's
-             // defaults, so the row is not listed.
-             "<row Community_Name=\"Public\" Type=\"Int\" Description=\"noenable\"/>"
-             "<row Enable=\"y\" Community_Name=\"Public\" Type=\"String\" Description=\"\"/>"
-             "<row Enable=\"Y\" Type=\" int\"/>"
+             // No Enable attribute: enabled, as the window shows it.
+             "<row Community_Name=\"Public\" Type=\"String\" Position=\"1\" Bit=\"0\" "
+             "NumBits=\"4\" IP_Address=\"10.0.0.1\"/>"
+             "<row Enable=\"y\" Community_Name=\"Public\" Type=\"String\" Position=\"2\" "
+             "Bit=\"0\" NumBits=\"4\" Description=\"\" IP_Address=\"10.0.0.1\"/>"
+             // No Community Name: the table ends here, as in the window.
+             "<row Enable=\"Y\" Type=\" int\" Description=\"a&quot;b&#10;c\"/>"
+             "<row Enable=\"Y\" Community_Name=\"Public\" Description=\"after\"/>"
              "</SNMP_Trap_Read><SNMP_Trap_Write>"
-             "<row Enable=\"Y\" Type=\"string\" Description=\"out1\"/>"
-             "<row Enable=\"Y\" Type=\"INT\"/>"
+             "<row Enable=\"Y\" Community_Name=\"Public\" Type=\"string\" Position=\"0\" "
+             "Bit=\"0\" NumBits=\"2\" Description=\"out1\"/>"
+             "<row Enable=\"Y\" Community_Name=\"Public\" Type=\"INT\" Position=\"1\" Bit=\"7\" "
+             "NumBits=\"8\"/>"
              "</SNMP_Trap_Write></SNMP_Trap><!--SW_VERSION = 1.000-->");
   const std::string mib = dir / "GATEWAY.mib";
   std::string error;
-  ASSERT_TRUE(Build_MIB_File(table, mib, error)) << error;
+  ASSERT_TRUE(Build_MIB_File(table, mib, error, English)) << error;
   std::string want = "GATEWAY DEFINITIONS ::= BEGIN\r\n"
                      "IMPORTS\r\n"
                      "       MODULE-IDENTITY,OBJECT-TYPE\r\n"
@@ -257,7 +300,7 @@ TEST(MIB_File, Missing_Table_Gives_No_Entries_A_Bad_One_Writes_Nothing) {
   TTemp_Dir dir;
   const std::string mib = dir / "out.mib";
   std::string error;
-  ASSERT_TRUE(Build_MIB_File(dir / SNMP_Trap_File_Name, mib, error)) << error;
+  ASSERT_TRUE(Build_MIB_File(dir / SNMP_Trap_File_Name, mib, error, English)) << error;
   const std::string empty = Read_Text(mib);
   EXPECT_NE(empty.find(" bufferinval OBJECT IDENTIFIER::= { bufferin 9 }\r\nbufferout "),
             std::string::npos);
@@ -267,8 +310,51 @@ TEST(MIB_File, Missing_Table_Gives_No_Entries_A_Bad_One_Writes_Nothing) {
     Write_Text(dir / SNMP_Trap_File_Name, bad);
     Write_Text(mib, "old");
     error.clear();
-    EXPECT_FALSE(Build_MIB_File(dir / SNMP_Trap_File_Name, mib, error)) << bad;
+    EXPECT_FALSE(Build_MIB_File(dir / SNMP_Trap_File_Name, mib, error, English)) << bad;
     EXPECT_NE(error.find(dir / SNMP_Trap_File_Name), std::string::npos) << error;
+    EXPECT_EQ(Read_Text(mib), "old");
+  }
+}
+
+// The MIB writer reads the table as the window does and refuses what the
+// check refuses, naming the file and the row; nothing is written then.
+TEST(MIB_File, Refuses_What_The_Check_Refuses) {
+  TTemp_Dir dir;
+  const std::string table = dir / SNMP_Trap_File_Name;
+  const std::string mib = dir / "out.mib";
+  const std::string ok_row = "Community_Name=\"Public\" Type=\"Int\" Position=\"0\" Bit=\"0\" "
+                             "NumBits=\"8\" IP_Address=\"10.0.0.1\"";
+  std::string many;
+  for (int i = 0; i < SNMP_Rows + 1; ++i)
+    many += "<row " + ok_row + "/>";
+  struct TCase {
+    const char* name;
+    std::string read_rows, write_rows;
+    std::string reason; // after "<path>: "
+  } const cases[] = {
+      {"quote", "<row " + ok_row + " Description=\"a&quot;b\"/>", "",
+       "Error row 1" + English(4777)},
+      {"line break in row 2", "<row " + ok_row + "/><row " + ok_row + " Description=\"a&#10;b\"/>",
+       "", "Error row 2" + English(4777)},
+      {"own name", "<row " + ok_row + "/><row " + ok_row + " Description=\"bufferinval1\"/>", "",
+       "Error row 2" + English(5355)},
+      {"same name twice", "<row " + ok_row + " Description=\"t\"/>",
+       "<row Community_Name=\"c\" Type=\"Int\" Position=\"0\" Bit=\"0\" NumBits=\"8\" "
+       "Description=\"t\"/>",
+       English(4780) + " ([SNMP Read] row 1, [SNMP Write] row 1)"},
+      {"more rows than the window holds", many, "",
+       "the file holds 1 row more than the table can show (256 rows)"},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    Write_Text(table, "<SNMP_Trap><SNMP_Trap_Read>" + c.read_rows +
+                          "</SNMP_Trap_Read><SNMP_Trap_Write>" + c.write_rows +
+                          "</SNMP_Trap_Write></SNMP_Trap>");
+    Write_Text(mib, "old");
+    std::string error;
+    EXPECT_FALSE(Build_MIB_File(table, mib, error, English));
+    EXPECT_EQ(error.substr(0, table.size() + 2), table + ": ");
+    EXPECT_NE(error.find(c.reason), std::string::npos) << error;
     EXPECT_EQ(Read_Text(mib), "old");
   }
 }

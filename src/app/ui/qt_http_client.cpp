@@ -1,13 +1,13 @@
 #include "app/ui/qt_http_client.h"
 
+#include "app/http_get.h"
+
 #include <QEventLoop>
-#include <QHostAddress>
-#include <QNetworkAccessManager>
-#include <QNetworkProxy>
-#include <QNetworkReply>
-#include <QNetworkRequest>
 #include <QTimer>
-#include <QUrl>
+#include <atomic>
+#include <chrono>
+#include <memory>
+#include <thread>
 
 namespace zentar {
 
@@ -22,45 +22,41 @@ bool TQt_Http_Client::Get(const std::string& url, std::string& body) {
     ~TRelease() { flag = false; }
   } release{busy_};
 
-  const QUrl target(QString::fromStdString(url));
-  if (!target.isValid() || target.scheme() != QStringLiteral("http")) return false;
-  QNetworkAccessManager manager;
-  manager.setRedirectPolicy(QNetworkRequest::ManualRedirectPolicy);
-  // A proxy never stands between this machine and its own loopback.
-  if (QHostAddress(target.host()).isLoopback() || target.host() == QStringLiteral("localhost"))
-    manager.setProxy(QNetworkProxy::NoProxy);
-  QNetworkRequest request(target);
-  request.setAttribute(QNetworkRequest::Http2AllowedAttribute, false);
-  request.setAttribute(QNetworkRequest::CookieLoadControlAttribute, QNetworkRequest::Manual);
-  request.setAttribute(QNetworkRequest::CookieSaveControlAttribute, QNetworkRequest::Manual);
-  request.setAttribute(QNetworkRequest::CacheLoadControlAttribute, QNetworkRequest::AlwaysNetwork);
-
-  QNetworkReply* reply = manager.get(request);
-  QByteArray answer;
-  bool too_large = false;
-  QEventLoop loop;
-  QTimer deadline;
-  deadline.setSingleShot(true);
-  QObject::connect(&deadline, &QTimer::timeout, reply, &QNetworkReply::abort);
-  QObject::connect(reply, &QNetworkReply::readyRead, reply, [&] {
-    answer += reply->readAll();
-    if (answer.size() > Max_Answer_Bytes) {
-      too_large = true;
-      reply->abort();
-    }
+  using TClock = std::chrono::steady_clock;
+  const TClock::time_point deadline = TClock::now() + std::chrono::milliseconds(timeout_ms_);
+  // The transfer runs on a thread of its own with the same deadline; this
+  // thread keeps handling the windows' events (painting, timers) until it
+  // ends or the deadline passes, whichever comes first. A transfer still
+  // looking up its host name then is left to end on its own: it holds
+  // nothing of this call.
+  struct TTransfer {
+    std::atomic<bool> done{false};
+    THttp_Get result = THttp_Get::Timed_Out;
+    std::string body;
+  };
+  auto transfer = std::make_shared<TTransfer>();
+  THttp_Get_Limits limits;
+  limits.max_body_bytes = static_cast<size_t>(Max_Answer_Bytes);
+  std::thread worker([transfer, url, deadline, limits] {
+    transfer->result = Http_Get(url, deadline, transfer->body, limits);
+    transfer->done = true;
   });
-  QObject::connect(reply, &QNetworkReply::finished, &loop, &QEventLoop::quit);
-  deadline.start(timeout_ms_);
-  if (!reply->isFinished()) loop.exec(QEventLoop::ExcludeUserInputEvents);
-  deadline.stop();
-
-  if (!too_large && reply->isOpen()) answer += reply->readAll();
-  const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
-  const bool ok = reply->error() == QNetworkReply::NoError && !too_large &&
-                  answer.size() <= Max_Answer_Bytes && status >= 200 && status < 300;
-  delete reply;
-  if (ok) body.assign(answer.constData(), static_cast<size_t>(answer.size()));
-  return ok;
+  QEventLoop loop;
+  QTimer check;
+  QObject::connect(&check, &QTimer::timeout, &loop, [&] {
+    if (transfer->done || TClock::now() >= deadline) loop.quit();
+  });
+  check.start(10);
+  if (!transfer->done) loop.exec(QEventLoop::ExcludeUserInputEvents);
+  check.stop();
+  if (!transfer->done) {
+    worker.detach();
+    return false;
+  }
+  worker.join();
+  if (transfer->result != THttp_Get::Ok) return false;
+  body = std::move(transfer->body);
+  return true;
 }
 
 } // namespace zentar

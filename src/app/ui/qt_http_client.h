@@ -1,5 +1,6 @@
 #pragma once
-// HTTP GET over Qt Network for the version check.
+// HTTP GET for the version check: the transfer (Http_Get) on a thread of its
+// own, the windows' events handled while it runs.
 #include "app/version_check.h"
 
 namespace zentar {
@@ -9,8 +10,9 @@ public:
   explicit TQt_Http_Client(int timeout_ms = Version_Request_Timeout_Ms);
 
   // Waits for the answer on the windows' thread: the windows keep being
-  // painted but take no input meanwhile. Gives up after the time-out (from
-  // the start of the request, however slowly the server trickles its answer).
+  // painted but take no input meanwhile. Gives up after the time-out in total
+  // (from the start of the request, whatever the server sends and however
+  // slowly: endless headers, a byte at a time, a name that takes long to look up).
   // A request made while another one waits fails at once. No cookies are sent
   // or kept, redirections are not followed, and an answer over
   // Max_Answer_Bytes fails.

@@ -2,13 +2,24 @@
 #include "app/ui/qt_http_client.h"
 #include "app/version_check.h"
 
+#include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QHostAddress>
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QTimer>
+#include <arpa/inet.h>
+#include <atomic>
+#include <chrono>
+#include <functional>
 #include <gtest/gtest.h>
 #include <memory>
+#include <netinet/in.h>
+#include <poll.h>
+#include <string>
+#include <sys/socket.h>
+#include <thread>
+#include <unistd.h>
 
 using namespace zentar;
 
@@ -47,6 +58,62 @@ QByteArray Answer(const char* status_line, const QByteArray& body) {
          "\r\nConnection: close\r\n\r\n" + body;
 }
 
+// A hostile server on 127.0.0.1 in a thread of its own (it keeps going
+// whatever the client's thread does): it reads the request head, then feeds
+// `talk` with a sender until the client goes away or the server is stopped.
+class THostile_Server {
+public:
+  using TSend = std::function<bool(const std::string&)>; // false: the client went away
+  explicit THostile_Server(std::function<void(const TSend&, const std::atomic<bool>&)> talk) {
+    listener_ = socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in addr{};
+    addr.sin_family = AF_INET;
+    addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    EXPECT_EQ(bind(listener_, reinterpret_cast<sockaddr*>(&addr), sizeof addr), 0);
+    EXPECT_EQ(listen(listener_, 4), 0);
+    socklen_t len = sizeof addr;
+    getsockname(listener_, reinterpret_cast<sockaddr*>(&addr), &len);
+    port_ = ntohs(addr.sin_port);
+    thread_ = std::thread([this, talk] {
+      pollfd p{listener_, POLLIN, 0};
+      while (!stop_ && poll(&p, 1, 20) == 0) {
+      }
+      if (stop_) return;
+      const int fd = accept(listener_, nullptr, nullptr);
+      if (fd < 0) return;
+      std::string head;
+      char buf[4096];
+      while (!stop_ && head.find("\r\n\r\n") == std::string::npos) {
+        pollfd q{fd, POLLIN, 0};
+        if (poll(&q, 1, 20) <= 0) continue;
+        const ssize_t n = read(fd, buf, sizeof buf);
+        if (n <= 0) break;
+        head.append(buf, static_cast<size_t>(n));
+      }
+      const TSend send = [fd](const std::string& data) {
+        return ::send(fd, data.data(), data.size(), MSG_NOSIGNAL) ==
+               static_cast<ssize_t>(data.size());
+      };
+      talk(send, stop_);
+      close(fd);
+    });
+  }
+  ~THostile_Server() {
+    stop_ = true;
+    thread_.join();
+    close(listener_);
+  }
+  std::string Host() const { return "127.0.0.1:" + std::to_string(port_); }
+
+private:
+  int listener_ = -1;
+  int port_ = 0;
+  std::atomic<bool> stop_{false};
+  std::thread thread_;
+};
+
+void Pause_Ms(int ms) { std::this_thread::sleep_for(std::chrono::milliseconds(ms)); }
+
 } // namespace
 
 TEST(Http_Client, AnswersErrorsAndLimits) {
@@ -64,6 +131,14 @@ TEST(Http_Client, AnswersErrorsAndLimits) {
        "HTTP/1.1 302 Found\r\nLocation: http://127.0.0.1:1/\r\nContent-Length: 0\r\n\r\n", false,
        ""},
       {"too large", Answer("HTTP/1.1 200 OK", QByteArray(100 * 1024, 'x')), false, ""},
+      {"chunked",
+       "HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\n\r\n5\r\nVER. \r\n5;x=y\r\n1.002\r\n"
+       "0\r\n\r\n",
+       true, "VER. 1.002"},
+      {"broken chunk", "HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\n\r\nzz\r\nVER.", false,
+       ""},
+      {"cut short", "HTTP/1.1 200 OK\r\nContent-Length: 20\r\n\r\nVER. 1.002", false, ""},
+      {"not HTTP", "VER. 1.002\r\n\r\n", false, ""},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -127,4 +202,67 @@ TEST(Http_Client, VersionCheckAsksTheQueryPathWithoutCookies) {
 
   TLocal_Http_Server failing(Answer("HTTP/1.1 503 Service Unavailable", "VER. 9.999"));
   EXPECT_FALSE(Check_Version(http, failing.Host()));
+}
+
+// Whatever a server sends, the request gives up within its deadline in
+// total, and the windows' events go on meanwhile (they stay painted).
+TEST(Http_Client, HostileServersGiveUpWithinTheDeadline) {
+  using TSend = THostile_Server::TSend;
+  const struct {
+    const char* name;
+    std::function<void(const TSend&, const std::atomic<bool>&)> talk;
+  } cases[] = {
+      {"endless headers",
+       [](const TSend& send, const std::atomic<bool>& stop) {
+         if (!send("HTTP/1.1 200 OK\r\n")) return;
+         while (!stop && send("X-Filler: " + std::string(1000, 'a') + "\r\n")) {
+         }
+       }},
+      {"one endless header line",
+       [](const TSend& send, const std::atomic<bool>& stop) {
+         if (!send("HTTP/1.1 200 OK\r\nX-Filler: ")) return;
+         while (!stop && send(std::string(4096, 'a'))) {
+         }
+       }},
+      {"headers drip-fed",
+       [](const TSend& send, const std::atomic<bool>& stop) {
+         const std::string head = "HTTP/1.1 200 OK\r\nContent-Length: 10\r\n\r\nVER. 9.999";
+         for (size_t i = 0; !stop; i = (i + 1) % head.size()) {
+           if (!send(i < head.size() - 12 ? head.substr(i, 1) : std::string("X-A: b\r\n"))) return;
+           Pause_Ms(50);
+         }
+       }},
+      {"body drip-fed",
+       [](const TSend& send, const std::atomic<bool>& stop) {
+         if (!send("HTTP/1.1 200 OK\r\nContent-Length: 60000\r\n\r\n")) return;
+         while (!stop && send("V"))
+           Pause_Ms(50);
+       }},
+      {"status line never ends",
+       [](const TSend& send, const std::atomic<bool>& stop) {
+         while (!stop && send("H"))
+           Pause_Ms(10);
+       }},
+  };
+  constexpr int Deadline_Ms = 1500;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    THostile_Server server(c.talk);
+    TQt_Http_Client http(Deadline_Ms);
+    int ticks = 0;
+    QTimer tick;
+    QObject::connect(&tick, &QTimer::timeout, [&] { ++ticks; });
+    tick.start(50);
+    QElapsedTimer clock;
+    clock.start();
+    std::string body = "stale";
+    EXPECT_FALSE(http.Get("http://" + server.Host() + "/", body));
+    const qint64 elapsed = clock.elapsed();
+    tick.stop();
+    EXPECT_TRUE(body.empty());
+    EXPECT_LE(elapsed, Deadline_Ms + 300);
+    // Events were handled all along: about one tick every 50 ms (an answer
+    // refused at once leaves no time for any).
+    EXPECT_GE(ticks, elapsed / 100 - 1) << "elapsed " << elapsed;
+  }
 }

@@ -167,7 +167,19 @@ TEST_F(Other_Models_Window_Test, SNMP_Window_Index_Check_And_Save) {
   Tick(r, 1, 2, false);
   w.Btn_OKClick();
   EXPECT_EQ(dialogs.Errors(),
-            std::vector<std::string>{"Error!! The Descriptions must be all differents"});
+            std::vector<std::string>{"Error!! The Descriptions must be all differents ([SNMP "
+                                     "Read] row 1, [SNMP Write] row 1)"});
+  // Names the MIB module cannot hold, as zentar-cli check and mib refuse them.
+  for (const auto& [text, message] :
+       {std::pair<const char*, const char*>{"t\"1", "!! [SNMP Write] Descrtiption is not correct"},
+        {"bufferoutval1", "!! [SNMP Write] Description is a name the MIB file gives"}}) {
+    dialogs.Clear();
+    wr.grid.Set_Text(7, 1, text); // as a file or a paste may hold it
+    w.Btn_OKClick();
+    ASSERT_EQ(dialogs.Errors().size(), 1u);
+    EXPECT_EQ(dialogs.Errors()[0].rfind(std::string("Error row 1") + message, 0), 0u)
+        << dialogs.Errors()[0];
+  }
   dialogs.Clear();
   Edit(wr, 7, 1, "temp2");
   w.Btn_OKClick();
