@@ -2,11 +2,12 @@
 # Set-up, build and run on a new machine.
 #   ./dev.sh start   install what is missing, build, start the configurator
 #   ./dev.sh test    install what is missing, build, run every test
+#   ./dev.sh package install what is missing, build the two programs, make the Debian package
 set -euo pipefail
 cd "$(dirname "$(readlink -f "$0")")"
 
 packages=(cmake g++ make pkg-config qt6-base-dev libgl-dev libxcb1-dev libpugixml-dev libexpat1-dev libgtest-dev libgmock-dev
-          libbenchmark-dev libxml2-utils python3-canmatrix)
+          libbenchmark-dev libxml2-utils python3-canmatrix desktop-file-utils)
 
 install_missing() {
   local missing=()
@@ -38,8 +39,16 @@ case "${1:-}" in
     build
     ctest --test-dir build --output-on-failure -j"$(nproc)"
     ;;
+  package)
+    # dpkg-shlibdeps (dpkg-dev) and file find the package's library dependencies.
+    packages+=(dpkg-dev file)
+    install_missing
+    cmake -S . -B build-package -DCMAKE_BUILD_TYPE=Release -DZENTAR_BUILD_TESTS=OFF -DZENTAR_BUILD_BENCH=OFF
+    cmake --build build-package -j"$(nproc)" --target zentar zentar-cli
+    (cd build-package && cpack -G DEB)
+    ;;
   *)
-    echo "usage: ./dev.sh start | test" >&2
+    echo "usage: ./dev.sh start | test | package" >&2
     exit 2
     ;;
 esac

@@ -22,6 +22,7 @@
 #include "params/ui/TFParGen.h"
 
 #include <QApplication>
+#include <QIcon>
 #include <QTimer>
 
 namespace zentar {
@@ -29,6 +30,10 @@ namespace zentar {
 int Run_Zentar(int argc, char** argv, bool exit_when_shown) {
   QApplication app(argc, argv);
   Use_Default_Colormaps(app);
+  // The installed menu entry and icon (share/applications/zentar.desktop,
+  // the hicolor theme's zentar) belong to these windows.
+  QGuiApplication::setDesktopFileName(QStringLiteral("zentar"));
+  QApplication::setWindowIcon(QIcon::fromTheme(QStringLiteral("zentar")));
   TReal_Dialog_Service dialogs;
 
   // The main window first: its creation does the start-up work in the
