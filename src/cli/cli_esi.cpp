@@ -8,6 +8,16 @@
 
 namespace zentar {
 
+void Print_Esi_Help(std::FILE* out) {
+  std::fputs("  zentar-cli esi PROJECT_FOLDER OUTPUT_FILE\n"
+             "      writes the EtherCAT slave description (ESI) of the project's ParGen.xml\n"
+             "      and EtherCAT_Slave.xml to OUTPUT_FILE, replacing it. Exits 0 when written;\n"
+             "      on a refusal prints the reason to standard error, writes nothing, exits 1.\n"
+             "      OUTPUT_FILE may not be one of the project's table files or images, nor\n"
+             "      the configurator's Zentar.xml (under any spelling or link).\n",
+             out);
+}
+
 int Cli_Esi(int argc, char** argv) {
   if (argc != 4 || argv[2][0] == '\0' || argv[3][0] == '\0') {
     std::fputs("usage: zentar-cli esi PROJECT_FOLDER OUTPUT_FILE\n", stderr);

@@ -12,8 +12,28 @@
 
 namespace zentar {
 
-int Cli_Mib(const char* project_folder, const char* output_file) {
-  const std::string folder(project_folder);
+void Print_Mib_Help(std::FILE* out) {
+  std::fputs("  zentar-cli mib PROJECT_FOLDER OUTPUT_FILE\n"
+             "      writes the MIB module of the project's SNMP_Trap.xml (its enabled read\n"
+             "      and write entries) to OUTPUT_FILE, lines ended by CR LF; without\n"
+             "      SNMP_Trap.xml the module lists no entries. The table is read as its\n"
+             "      window reads it (256 rows a section, each section ending at its first\n"
+             "      row without a Community Name) and checked as check checks it. Exits 0;\n"
+             "      on a refusal (unreadable or malformed table, more rows than the window\n"
+             "      holds, a row the check refuses, output not writable, output that is a\n"
+             "      file of the project or Zentar.xml, as for esi) prints the reason,\n"
+             "      naming the file and the row, to standard error, writes nothing and\n"
+             "      exits 1.\n",
+             out);
+}
+
+int Cli_Mib(int argc, char** argv) {
+  if (argc != 4 || argv[2][0] == '\0' || argv[3][0] == '\0') {
+    std::fputs("usage: zentar-cli mib PROJECT_FOLDER OUTPUT_FILE\n", stderr);
+    return 2;
+  }
+  const std::string folder(argv[2]);
+  const char* const output_file = argv[3];
   std::string error;
   if (!Folder_Exists(folder)) {
     error = folder + ": not a project folder";

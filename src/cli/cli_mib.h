@@ -3,8 +3,15 @@
 // folder's SNMP_Trap.xml (a module without entries when the file is missing).
 // Exit code 0; 1 with the reason on standard error and nothing written.
 
+#include <cstdio>
+
 namespace zentar {
 
-int Cli_Mib(const char* project_folder, const char* output_file);
+// Runs the command on `argc`/`argv` as main received them (argv[1] is "mib");
+// 2 for wrong usage.
+int Cli_Mib(int argc, char** argv);
+
+// The command's part of zentar-cli --help.
+void Print_Mib_Help(std::FILE* out);
 
 } // namespace zentar

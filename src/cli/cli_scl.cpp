@@ -8,6 +8,14 @@
 
 namespace zentar {
 
+void Print_Scl_Help(std::FILE* out) {
+  std::fputs("  zentar-cli scl FILE\n"
+             "      prints the IEC 61850 device model of an SCL file as JSON. Exits 0 when\n"
+             "      decoded (an empty device included); 1 with the reason on standard error\n"
+             "      for a file that cannot be read or is not a valid SCL file.\n",
+             out);
+}
+
 int Cli_Scl(int argc, char** argv) {
   if (argc != 3 || argv[2][0] == '\0') {
     std::fputs("usage: zentar-cli scl FILE\n", stderr);

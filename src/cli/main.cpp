@@ -1,71 +1,107 @@
 // zentar-cli: the configurator's headless commands.
 #include "cli/cli_check.h"
+#include "cli/cli_compile.h"
 #include "cli/cli_dbc.h"
 #include "cli/cli_esi.h"
 #include "cli/cli_mib.h"
 #include "cli/cli_output.h"
 #include "cli/cli_scl.h"
-#include "image/image_compiler.h"
 
 #include <cstdio>
 #include <cstring>
-#include <string>
 
 namespace {
 
-void Print_Usage(std::FILE* out) {
-  std::fputs("usage: zentar-cli compile PROJECT_FOLDER | mib PROJECT_FOLDER OUTPUT_FILE | --help | "
-             "--version\n",
-             out);
+// One entry per command: its usage lines, its help and the routine that runs
+// it with main's arguments (argv[1] is the command's name). A new command adds
+// its entry here; `zentar-cli --help`, `zentar-cli help NAME` and
+// `zentar-cli NAME --help` follow.
+struct TCli_Command {
+  const char* name;
+  const char* usage; // one line per form, without "usage: "
+  const char* summary;
+  void (*print_help)(std::FILE* out);
+  int (*run)(int argc, char** argv);
+};
+
+const TCli_Command Commands[] = {
+    {"compile", "zentar-cli compile PROJECT_FOLDER\n",
+     "the device images PROJECT_FOLDER/bin/bank1.bin and bank2.bin", zentar::Print_Compile_Help,
+     zentar::Cli_Compile},
+    {"check", "zentar-cli check PROJECT_FOLDER\n",
+     "every table file of the project checked as its window checks it", zentar::Print_Check_Help,
+     zentar::Cli_Check},
+    {"esi", "zentar-cli esi PROJECT_FOLDER OUTPUT_FILE\n",
+     "the EtherCAT slave description (ESI) of the project", zentar::Print_Esi_Help,
+     zentar::Cli_Esi},
+    {"mib", "zentar-cli mib PROJECT_FOLDER OUTPUT_FILE\n",
+     "the MIB module of the project's SNMP trap table", zentar::Print_Mib_Help, zentar::Cli_Mib},
+    {"scl", "zentar-cli scl FILE\n", "the IEC 61850 device model of an SCL file as JSON",
+     zentar::Print_Scl_Help, zentar::Cli_Scl},
+    {"dbc",
+     "zentar-cli dbc export PROJECT_FOLDER OUT.dbc\n"
+     "zentar-cli dbc import PROJECT_FOLDER IN.dbc --receive|--send [--message NAME]...\n",
+     "the project's J1939 tables to and from DBC files", zentar::Print_Dbc_Help, zentar::Cli_Dbc},
+};
+
+const TCli_Command* Find_Command(const char* name) {
+  for (const TCli_Command& c : Commands)
+    if (std::strcmp(c.name, name) == 0) return &c;
+  return nullptr;
+}
+
+bool Is_Help_Option(const char* arg) {
+  return std::strcmp(arg, "--help") == 0 || std::strcmp(arg, "-h") == 0;
+}
+
+// Lines of `text` each after `first` (the first line) or `others`.
+void Print_Lines(std::FILE* out, const char* text, const char* first, const char* others) {
+  const char* prefix = first;
+  while (*text != '\0') {
+    const char* end = std::strchr(text, '\n');
+    const size_t length = end != nullptr ? static_cast<size_t>(end - text) : std::strlen(text);
+    std::fprintf(out, "%s%.*s\n", prefix, static_cast<int>(length), text);
+    prefix = others;
+    text += length + (end != nullptr ? 1 : 0);
+  }
+}
+
+// Wrong usage of the program as a whole: every form, on standard error.
+int Usage_Error() {
+  const char* prefix = "usage: ";
+  for (const TCli_Command& c : Commands) {
+    Print_Lines(stderr, c.usage, prefix, "       ");
+    prefix = "       ";
+  }
+  std::fputs("       zentar-cli help [COMMAND] | --help | --version\n", stderr);
+  return 2;
 }
 
 void Print_Help() {
   std::puts("zentar-cli " ZENTAR_VERSION " - headless commands of the CF44K10 configurator\n"
             "\n"
-            "  zentar-cli compile PROJECT_FOLDER\n"
-            "      compiles the project's ParGen.xml, EtherCAT_Slave.xml,\n"
-            "      EtherCAT_Slave_Group.xml, J1939_Rec_Frames.xml and J1939_Send_Frames.xml\n"
-            "      into the device images PROJECT_FOLDER/bin/bank1.bin and bank2.bin\n"
-            "      (bin is created when missing). Prints nothing and exits 0 on success;\n"
-            "      on a refusal (unreadable or malformed file, more than the device holds)\n"
-            "      prints the reason to standard error, writes nothing and exits 1.\n"
-            "      Commands writing into one folder at the same time run one after the\n"
-            "      other; none fails because another one runs.\n"
-            "  zentar-cli esi PROJECT_FOLDER OUTPUT_FILE\n"
-            "      writes the EtherCAT slave description (ESI) of the project's ParGen.xml\n"
-            "      and EtherCAT_Slave.xml to OUTPUT_FILE, replacing it. Exits 0 when written;\n"
-            "      on a refusal prints the reason to standard error, writes nothing, exits 1.\n"
-            "      OUTPUT_FILE may not be one of the project's table files or images, nor\n"
-            "      the configurator's Zentar.xml (under any spelling or link).\n"
-            "  zentar-cli mib PROJECT_FOLDER OUTPUT_FILE\n"
-            "      writes the MIB module of the project's SNMP_Trap.xml (its enabled read\n"
-            "      and write entries) to OUTPUT_FILE, lines ended by CR LF; without\n"
-            "      SNMP_Trap.xml the module lists no entries. The table is read as its\n"
-            "      window reads it (256 rows a section, each section ending at its first\n"
-            "      row without a Community Name) and checked as check checks it. Exits 0;\n"
-            "      on a refusal (unreadable or malformed table, more rows than the window\n"
-            "      holds, a row the check refuses, output not writable, output that is a\n"
-            "      file of the project or Zentar.xml, as for esi) prints the reason,\n"
-            "      naming the file and the row, to standard error, writes nothing and\n"
-            "      exits 1.\n"
-            "  zentar-cli scl FILE\n"
-            "      prints the IEC 61850 device model of an SCL file as JSON. Exits 0 when\n"
-            "      decoded (an empty device included); 1 with the reason on standard error\n"
-            "      for a file that cannot be read or is not a valid SCL file.");
-  zentar::Print_Check_Help(stdout);
-  zentar::Print_Dbc_Help(stdout);
-  std::puts("  zentar-cli --help       this text\n"
-            "  zentar-cli --version    the version of the configurator\n"
+            "Commands:");
+  for (const TCli_Command& c : Commands) {
+    Print_Lines(stdout, c.usage, "  ", "  ");
+    std::printf("      %s\n", c.summary);
+  }
+  std::puts("  zentar-cli help COMMAND    the command's help (also: zentar-cli COMMAND --help)\n"
+            "  zentar-cli --help          this text\n"
+            "  zentar-cli --version       the version of the configurator\n"
             "\n"
-            "Wrong usage exits 2.");
+            "Exit codes: 0 done (check: every file passes), 1 refused or failed (the reason\n"
+            "on standard error; check: a file fails, one line each on standard output),\n"
+            "2 wrong usage (the usage lines on standard error). Output that cannot be\n"
+            "written is a failure too.");
 }
 
-} // namespace
-
-namespace {
+void Print_Command_Help(const TCli_Command& c) {
+  c.print_help(stdout);
+  std::puts("      Wrong usage exits 2 and prints the usage lines to standard error.");
+}
 
 int Run_Command(int argc, char** argv) {
-  if (argc == 2 && (std::strcmp(argv[1], "--help") == 0 || std::strcmp(argv[1], "-h") == 0)) {
+  if (argc == 2 && Is_Help_Option(argv[1])) {
     Print_Help();
     return 0;
   }
@@ -73,22 +109,23 @@ int Run_Command(int argc, char** argv) {
     std::puts("zentar-cli " ZENTAR_VERSION);
     return 0;
   }
-  if (argc >= 2 && std::strcmp(argv[1], "esi") == 0) return zentar::Cli_Esi(argc, argv);
-  if (argc >= 2 && std::strcmp(argv[1], "scl") == 0) return zentar::Cli_Scl(argc, argv);
-  if (argc >= 2 && std::strcmp(argv[1], "check") == 0) return zentar::Cli_Check(argc, argv);
-  if (argc >= 2 && std::strcmp(argv[1], "dbc") == 0) return zentar::Cli_Dbc(argc, argv);
-  if (argc == 3 && std::strcmp(argv[1], "compile") == 0 && argv[2][0] != '\0') {
-    std::string error;
-    if (!zentar::Compile_Project(argv[2], error)) {
-      std::fprintf(stderr, "zentar-cli: %s\n", error.c_str());
-      return 1;
+  if (argc >= 2 && std::strcmp(argv[1], "help") == 0) {
+    if (argc == 2) {
+      Print_Help();
+      return 0;
     }
+    const TCli_Command* c = argc == 3 ? Find_Command(argv[2]) : nullptr;
+    if (c == nullptr) return Usage_Error();
+    Print_Command_Help(*c);
     return 0;
   }
-  if (argc == 4 && std::strcmp(argv[1], "mib") == 0 && argv[2][0] != '\0' && argv[3][0] != '\0')
-    return zentar::Cli_Mib(argv[2], argv[3]);
-  Print_Usage(stderr);
-  return 2;
+  const TCli_Command* c = argc >= 2 ? Find_Command(argv[1]) : nullptr;
+  if (c == nullptr) return Usage_Error();
+  if (argc == 3 && Is_Help_Option(argv[2])) {
+    Print_Command_Help(*c);
+    return 0;
+  }
+  return c->run(argc, argv);
 }
 
 } // namespace

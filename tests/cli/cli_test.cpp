@@ -4,6 +4,7 @@
 #include "support/esi_schema.h"
 #include "support/temp_dir.h"
 
+#include <cctype>
 #include <filesystem>
 #include <gtest/gtest.h>
 #include <string>
@@ -80,7 +81,53 @@ TEST(Cli, Help_And_Version) {
   EXPECT_NE(help.out.find("zentar-cli compile PROJECT_FOLDER"), std::string::npos) << help.out;
   const TRun version = Run_Cli({"--version"});
   EXPECT_EQ(version.exit_code, 0);
-  EXPECT_EQ(version.out.rfind("zentar-cli ", 0), 0u) << version.out;
+  EXPECT_EQ(version.out, "zentar-cli " ZENTAR_VERSION "\n");
+  EXPECT_EQ(version.err, "");
+}
+
+// Every command's own help, by `help NAME` and by `NAME --help`: the same
+// text, exit 0, its usage and its exit codes; the overview names every
+// command and how to reach its help; a help request for no such command is
+// wrong usage.
+TEST(Cli, Help_Of_Each_Command) {
+  const TRun overview = Run_Cli({"help"});
+  EXPECT_EQ(overview.exit_code, 0);
+  EXPECT_EQ(overview.out, Run_Cli({"--help"}).out);
+  EXPECT_NE(overview.out.find("zentar-cli help COMMAND"), std::string::npos) << overview.out;
+  const struct {
+    const char* name;
+    const char* usage; // the command's first usage line
+  } commands[] = {{"compile", "zentar-cli compile PROJECT_FOLDER"},
+                  {"check", "zentar-cli check PROJECT_FOLDER"},
+                  {"esi", "zentar-cli esi PROJECT_FOLDER OUTPUT_FILE"},
+                  {"mib", "zentar-cli mib PROJECT_FOLDER OUTPUT_FILE"},
+                  {"scl", "zentar-cli scl FILE"},
+                  {"dbc", "zentar-cli dbc export PROJECT_FOLDER OUT.dbc"}};
+  for (const auto& c : commands) {
+    EXPECT_NE(overview.out.find(std::string("  ") + c.usage + "\n"), std::string::npos) << c.name;
+    const TRun help = Run_Cli({"help", c.name});
+    EXPECT_EQ(help.exit_code, 0) << c.name;
+    EXPECT_EQ(help.err, "") << c.name;
+    EXPECT_EQ(help.out.rfind(std::string("  ") + c.usage + "\n", 0), 0u) << help.out;
+    std::string lower = help.out;
+    for (char& ch : lower)
+      ch = static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
+    EXPECT_NE(lower.find("exits 0"), std::string::npos) << help.out;
+    EXPECT_NE(help.out.find("Wrong usage exits 2"), std::string::npos) << help.out;
+    for (const char* option : {"--help", "-h"}) {
+      const TRun own = Run_Cli({c.name, option});
+      EXPECT_EQ(own.exit_code, 0) << c.name << " " << option;
+      EXPECT_EQ(own.out, help.out) << c.name << " " << option;
+    }
+  }
+  for (const auto& args : std::vector<std::vector<std::string>>{
+           {"help", "build"}, {"help", "esi", "mib"}, {"help", ""}}) {
+    const TRun r = Run_Cli(args);
+    EXPECT_EQ(r.exit_code, 2) << args[1];
+    EXPECT_EQ(r.out, "") << args[1];
+    EXPECT_NE(r.err.find("usage: zentar-cli compile PROJECT_FOLDER"), std::string::npos) << r.err;
+    EXPECT_NE(r.err.find("zentar-cli dbc import"), std::string::npos) << r.err;
+  }
 }
 
 // Output that cannot be written (a full disk here) is a failure, whatever the
