@@ -1,4 +1,5 @@
 #include "app/workspace.h"
+#include "common/path_text.h"
 
 #include "common/safe_file.h"
 #include "common/text_encoding.h"
@@ -210,7 +211,7 @@ bool Same_File(const std::string& a, const std::string& b) {
 bool Check_Output_Path(const std::string& output, const std::string& project_dir,
                        const std::vector<std::string>& settings_files, std::string& error) {
   const auto Refuse = [&](const std::string& input, const char* what) {
-    error = output + ": this is " + what + " " + input +
+    error = Path_Text(output) + ": this is " + what + " " + Path_Text(input) +
             "; an output never replaces it, choose another file";
     return false;
   };

@@ -1,6 +1,7 @@
 #include "check/project_check.h"
 
 #include "common/grid.h"
+#include "common/path_text.h"
 #include "common/table_file.h"
 #include "ethercat/ethercat_group.h"
 #include "ethercat/ethercat_slave.h"
@@ -20,7 +21,7 @@ namespace zentar {
 namespace {
 
 std::string Without_Path(const std::string& message, const std::string& path) {
-  const std::string prefix = path + ": ";
+  const std::string prefix = Path_Text(path) + ": ";
   return message.compare(0, prefix.size(), prefix) == 0 ? message.substr(prefix.size()) : message;
 }
 

@@ -1,6 +1,7 @@
 #include "cli/cli_check.h"
 
 #include "check/project_check.h"
+#include "common/path_text.h"
 #include "common/safe_file.h"
 
 #include <cstring>
@@ -40,7 +41,8 @@ int Cli_Check(int argc, char** argv) {
   }
   const std::string folder = argv[2];
   if (!Folder_Exists(folder)) {
-    std::fprintf(stderr, "zentar-cli: %s: %s\n", folder.c_str(), "no such project folder");
+    std::fprintf(stderr, "zentar-cli: %s: %s\n", Path_Text(folder).c_str(),
+                 "no such project folder");
     return 1;
   }
   const std::vector<std::string> lines = Check_Project(folder, English_Text);

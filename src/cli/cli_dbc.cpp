@@ -1,5 +1,6 @@
 // zentar-cli dbc: the J1939 tables to and from DBC files.
 #include "cli/cli_dbc.h"
+#include "common/path_text.h"
 
 #include "check/project_check.h"
 #include "common/safe_file.h"
@@ -46,7 +47,7 @@ bool Check(const TGrid& grid, TJ1939_Table table, const std::string& file_name,
   const TTable_Error e =
       table == TJ1939_Table::Receive ? Check_Receive_J1939(grid) : Check_Transmit_J1939(grid);
   if (!e.Failed()) return true;
-  error = file_name + ": " + Table_Error_Message(e, English_Text);
+  error = Path_Text(file_name) + ": " + Table_Error_Message(e, English_Text);
   return false;
 }
 
@@ -67,7 +68,7 @@ int Export(const std::string& folder, const std::string& out) {
       return Refuse(error);
   }
   if (Is_Project_File(folder, out))
-    return Refuse(out + ": a file of the project; the DBC file must go elsewhere");
+    return Refuse(Path_Text(out) + ": a file of the project; the DBC file must go elsewhere");
   if (!Write_File_Safe(out, J1939_DBC_Text(&receive, &send, node), error)) return Refuse(error);
   return 0;
 }
@@ -78,7 +79,8 @@ int Import(const std::string& folder, const std::string& in, TJ1939_Table table,
   TDbc_File dbc;
   if (!Read_DBC_File(in, dbc, error)) return Refuse(error);
   std::vector<const TDbc_Message*> messages = J1939_Messages(dbc);
-  if (messages.empty()) return Refuse(in + ": no J1939 message (29-bit identifier) in the file");
+  if (messages.empty())
+    return Refuse(Path_Text(in) + ": no J1939 message (29-bit identifier) in the file");
   if (!wanted.empty()) {
     std::vector<const TDbc_Message*> chosen;
     for (const TDbc_Message* m : messages)
@@ -91,7 +93,7 @@ int Import(const std::string& folder, const std::string& in, TJ1939_Table table,
       bool found = false;
       for (const TDbc_Message* m : chosen)
         found = found || m->name == name;
-      if (!found) return Refuse(in + ": no J1939 message named " + name);
+      if (!found) return Refuse(Path_Text(in) + ": no J1939 message named " + name);
     }
     messages = std::move(chosen);
   }
@@ -101,9 +103,9 @@ int Import(const std::string& folder, const std::string& in, TJ1939_Table table,
   if (!Load(path, grid, table, error)) return Refuse(error);
   const int free = J1939_Free_Rows(grid, table);
   if (static_cast<int>(messages.size()) > free)
-    return Refuse(in + ": " + std::to_string(messages.size()) + " messages do not fit, " +
-                  File_Name(table) + " has " + std::to_string(free) + " free rows of " +
-                  std::to_string(J1939_Rows));
+    return Refuse(Path_Text(in) + ": " + std::to_string(messages.size()) +
+                  " messages do not fit, " + File_Name(table) + " has " + std::to_string(free) +
+                  " free rows of " + std::to_string(J1939_Rows));
   Append_DBC_Rows(grid, table, messages, dbc);
   if (!Check(grid, table, File_Name(table), error)) return Refuse(error);
   const bool saved = table == TJ1939_Table::Receive ? Save_Receive_J1939(path, grid, error)
@@ -145,7 +147,7 @@ int Cli_Dbc(int argc, char** argv) {
   const std::string file = argv[4];
   if (verb == "export") {
     if (argc != 5) return usage();
-    if (!Folder_Exists(folder)) return Refuse(folder + ": no such project folder");
+    if (!Folder_Exists(folder)) return Refuse(Path_Text(folder) + ": no such project folder");
     return Export(folder, file);
   }
   if (verb != "import") return usage();
@@ -166,7 +168,7 @@ int Cli_Dbc(int argc, char** argv) {
     }
   }
   if (tables != 1) return usage();
-  if (!Folder_Exists(folder)) return Refuse(folder + ": no such project folder");
+  if (!Folder_Exists(folder)) return Refuse(Path_Text(folder) + ": no such project folder");
   return Import(folder, file, table, wanted);
 }
 

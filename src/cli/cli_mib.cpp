@@ -1,5 +1,6 @@
 // zentar-cli mib: the MIB module of a project's SNMP trap table.
 #include "cli/cli_mib.h"
+#include "common/path_text.h"
 
 #include "app/workspace.h"
 #include "check/project_check.h"
@@ -36,7 +37,7 @@ int Cli_Mib(int argc, char** argv) {
   const char* const output_file = argv[3];
   std::string error;
   if (!Folder_Exists(folder)) {
-    error = folder + ": not a project folder";
+    error = Path_Text(folder) + ": not a project folder";
   } else if (!Check_Output_Path(output_file, folder, Settings_Files_Near(folder), error)) {
     // The module would replace one of the files it is made from.
   } else if (Build_MIB_File(folder + "/" + SNMP_Trap_File_Name, output_file, error, English_Text)) {

@@ -1,4 +1,5 @@
 #include "common/safe_file.h"
+#include "common/path_text.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -122,7 +123,7 @@ bool Write_Own_File(const std::string& folder, std::string_view kind, std::strin
   std::string pattern = folder + "/" + Own_File_Prefix + std::string(kind) + "-XXXXXX";
   const int fd = mkostemp(pattern.data(), O_CLOEXEC);
   if (fd < 0) {
-    error = report_as + ": " + Reason(errno);
+    error = Path_Text(report_as) + ": " + Reason(errno);
     return false;
   }
   const std::string made = pattern;
@@ -135,7 +136,7 @@ bool Write_Own_File(const std::string& folder, std::string_view kind, std::strin
   const auto Fail = [&](int err) {
     close(fd);
     unlink(made.c_str());
-    error = report_as + ": " + Reason(err);
+    error = Path_Text(report_as) + ": " + Reason(err);
     return false;
   };
   size_t done = 0;
@@ -151,7 +152,7 @@ bool Write_Own_File(const std::string& folder, std::string_view kind, std::strin
   if (close(fd) != 0) {
     const int err = errno;
     unlink(made.c_str());
-    error = report_as + ": " + Reason(err);
+    error = Path_Text(report_as) + ": " + Reason(err);
     return false;
   }
   name = made;
@@ -167,13 +168,13 @@ bool Can_Replace_File(const std::string& path, std::string& error) {
   struct stat st {};
   if (stat(path.c_str(), &st) != 0) {
     if (errno == ENOENT) return true;
-    error = path + ": " + Reason(errno);
+    error = Path_Text(path) + ": " + Reason(errno);
     return false;
   }
   // A folder in place of the file would be replaced by rename only if empty;
   // refuse it plainly instead.
   if (S_ISDIR(st.st_mode)) {
-    error = path + ": " + Reason(EISDIR);
+    error = Path_Text(path) + ": " + Reason(EISDIR);
     return false;
   }
   // The rename would replace a write-protected file as long as its folder is
@@ -192,11 +193,11 @@ bool Can_Replace_File(const std::string& path, std::string& error) {
       if (groups[static_cast<size_t>(i)] == st.st_gid) write_bit = S_IWGRP;
   }
   if ((st.st_mode & write_bit) == 0) {
-    error = path + ": " + Reason(EACCES);
+    error = Path_Text(path) + ": " + Reason(EACCES);
     return false;
   }
   if (faccessat(AT_FDCWD, path.c_str(), W_OK, AT_EACCESS) != 0) {
-    error = path + ": " + Reason(errno);
+    error = Path_Text(path) + ": " + Reason(errno);
     return false;
   }
   return true;
@@ -231,7 +232,7 @@ bool Write_Files_Safe(const std::vector<TFile_Write>& files, std::string& error)
   }
   for (size_t i = 0; i < files.size(); ++i) {
     if (std::rename(temps[i].c_str(), files[i].path.c_str()) != 0) {
-      error = files[i].path + ": " + Reason(errno);
+      error = Path_Text(files[i].path) + ": " + Reason(errno);
       for (size_t j = i; j < temps.size(); ++j)
         unlink(temps[j].c_str());
       return false;
@@ -250,25 +251,25 @@ bool Read_File(const std::string& path, std::string& data, std::string& error, s
   // in open() itself.
   const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
   if (fd < 0) {
-    error = path + ": " + Reason(errno);
+    error = Path_Text(path) + ": " + Reason(errno);
     return false;
   }
   struct stat st {};
   if (fstat(fd, &st) != 0) {
     const int err = errno;
     close(fd);
-    error = path + ": " + Reason(err);
+    error = Path_Text(path) + ": " + Reason(err);
     return false;
   }
   if (!S_ISREG(st.st_mode)) {
     close(fd);
-    error =
-        path + ": " + (S_ISDIR(st.st_mode) ? Reason(EISDIR) : std::string("not a regular file"));
+    error = Path_Text(path) + ": " +
+            (S_ISDIR(st.st_mode) ? Reason(EISDIR) : std::string("not a regular file"));
     return false;
   }
   const auto Too_Large = [&] {
     close(fd);
-    error = path + ": the file is larger than " + std::to_string(max_bytes >> 20) +
+    error = Path_Text(path) + ": the file is larger than " + std::to_string(max_bytes >> 20) +
             " MiB and is not read";
     return false;
   };
@@ -282,7 +283,7 @@ bool Read_File(const std::string& path, std::string& data, std::string& error, s
         if (errno == EINTR) continue;
         const int err = errno;
         close(fd);
-        error = path + ": " + Reason(err);
+        error = Path_Text(path) + ": " + Reason(err);
         data.clear();
         return false;
       }
@@ -297,7 +298,7 @@ bool Read_File(const std::string& path, std::string& data, std::string& error, s
   } catch (const std::bad_alloc&) {
     close(fd);
     data.clear();
-    error = path + ": not enough memory to read the file";
+    error = Path_Text(path) + ": not enough memory to read the file";
     return false;
   }
   close(fd);

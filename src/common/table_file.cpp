@@ -1,4 +1,5 @@
 #include "common/table_file.h"
+#include "common/path_text.h"
 
 #include "common/safe_file.h"
 #include "common/text_rules.h"
@@ -51,7 +52,7 @@ TTable_File Flat_File(std::string root, std::vector<TFile_Column> columns, int k
 
 std::string Missing_Attribute_Error(const std::string& path, const TTable_Section& section, int row,
                                     const std::string& attribute) {
-  return path + ": row " + std::to_string(row) +
+  return Path_Text(path) + ": row " + std::to_string(row) +
          (section.name.empty() ? std::string() : " of " + section.name) + " has no attribute \"" +
          attribute + "\", which the table requires; the rows from there on were not loaded.";
 }
@@ -131,7 +132,7 @@ TTable_Load_Result Load_Table(const std::string& path, const TRead_Table_File& r
     }
   }
   if (result.rows_left_out > 0) {
-    result.surplus = path + ": the file holds " + std::to_string(result.rows_left_out) +
+    result.surplus = Path_Text(path) + ": the file holds " + std::to_string(result.rows_left_out) +
                      (result.rows_left_out == 1 ? " row" : " rows") +
                      " more than the table can show (" + std::to_string(capacity) + " rows); " +
                      (result.rows_left_out == 1 ? "it was" : "they were") +

@@ -1,4 +1,5 @@
 #include "common/xml_reader.h"
+#include "common/path_text.h"
 
 #include "common/safe_file.h"
 
@@ -277,7 +278,7 @@ bool TXml_Document::Load_File(const std::string& path, std::string& error, size_
   if (!Read_File(path, data, error, max_bytes)) return false;
   std::string reason;
   if (!Parse(data, reason)) {
-    error = path + ": not well-formed XML, " + reason;
+    error = Path_Text(path) + ": not well-formed XML, " + reason;
     return false;
   }
   return true;
@@ -294,7 +295,7 @@ TFile_Read Read_Project_File(const std::string& path, TXml_Document& doc, std::s
   if (stat(path.c_str(), &st) != 0) {
     const int err = errno;
     if (err == ENOENT) return TFile_Read::Missing;
-    error = path + ": " + std::strerror(err);
+    error = Path_Text(path) + ": " + std::strerror(err);
     return TFile_Read::Failed;
   }
   if (!doc.Load_File(path, error, max_bytes)) return TFile_Read::Failed;
@@ -363,8 +364,9 @@ TXml_Node TXml_Node::Next_Element() const {
 }
 
 std::string Not_Root_First_Error(const std::string& path) {
-  return path + ": the file does not begin with its root element (it begins with a declaration, "
-                "comment, instruction or document type), so it reads as empty";
+  return Path_Text(path) +
+         ": the file does not begin with its root element (it begins with a declaration, "
+         "comment, instruction or document type), so it reads as empty";
 }
 
 std::vector<TXml_Node> TXml_Node::Child_Elements() const {

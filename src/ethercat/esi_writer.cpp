@@ -1,4 +1,5 @@
 #include "ethercat/esi_writer.h"
+#include "common/path_text.h"
 
 #include "common/safe_file.h"
 #include "common/text_rules.h"
@@ -324,7 +325,8 @@ bool Write_ESI_Text(const std::string& path, const TESI_Data& data, std::string&
 
 bool Write_ESI_File(const std::string& project_dir, const std::string& output, std::string& error) {
   if (!Folder_Exists(project_dir)) {
-    error = project_dir + ": " + std::strerror(File_Exists(project_dir) ? ENOTDIR : ENOENT);
+    error =
+        Path_Text(project_dir) + ": " + std::strerror(File_Exists(project_dir) ? ENOTDIR : ENOENT);
     return false;
   }
   TESI_Data data;

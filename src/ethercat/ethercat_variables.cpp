@@ -1,4 +1,5 @@
 #include "ethercat/ethercat_variables.h"
+#include "common/path_text.h"
 
 #include "common/text_rules.h"
 
@@ -48,7 +49,8 @@ bool Read_Section(const TXml_Node& section, const TDirection& d, const std::stri
   size_t enabled = 0;
   int row = 0;
   const auto refuse = [&](const std::string& what) {
-    error = path + ": " + d.name + " (" + d.section + "), row " + std::to_string(row) + ": " + what;
+    error = Path_Text(path) + ": " + d.name + " (" + d.section + "), row " + std::to_string(row) +
+            ": " + what;
     return false;
   };
   for (TXml_Node node = section.First_Element(); node; node = node.Next_Element()) {
@@ -85,8 +87,8 @@ bool Read_Section(const TXml_Node& section, const TDirection& d, const std::stri
     list.push_back(v);
   }
   if (enabled <= static_cast<size_t>(EtherCAT_Max_Variables)) return true;
-  error = path + ": " + std::to_string(enabled) + " enabled variables in section " + d.section +
-          ", the device holds at most " + std::to_string(EtherCAT_Max_Variables);
+  error = Path_Text(path) + ": " + std::to_string(enabled) + " enabled variables in section " +
+          d.section + ", the device holds at most " + std::to_string(EtherCAT_Max_Variables);
   return false;
 }
 
@@ -112,7 +114,7 @@ bool Read_Enabled_Variables(const TXml_Document& doc, const std::string& path,
   }
   const TXml_Node variables = doc.Root().Child_Element("EtherCAT_Slave_Variables");
   if (!variables) {
-    error = path + ": the element EtherCAT_Slave_Variables is missing";
+    error = Path_Text(path) + ": the element EtherCAT_Slave_Variables is missing";
     return false;
   }
   const TDirection in{"EtherCAT_Slave_To_Master", "Slave to Master"};
@@ -121,7 +123,8 @@ bool Read_Enabled_Variables(const TXml_Document& doc, const std::string& path,
   const TXml_Node out_rows = variables.Child_Element(out.section);
   for (const auto& [node, d] : {std::pair{in_rows, in}, std::pair{out_rows, out}}) {
     if (!node) {
-      error = path + ": the section " + d.section + " is missing from EtherCAT_Slave_Variables";
+      error = Path_Text(path) + ": the section " + d.section +
+              " is missing from EtherCAT_Slave_Variables";
       return false;
     }
   }

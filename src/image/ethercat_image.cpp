@@ -1,4 +1,5 @@
 #include "image/ethercat_image.h"
+#include "common/path_text.h"
 
 #include "common/text_rules.h"
 #include "common/xml_reader.h"
@@ -95,7 +96,7 @@ bool Find_Sections(const TXml_Node& parent, const char* in_name, const char* out
   const TXml_Node out = parent.Child_Element(out_name);
   for (const auto& [node, name] : {std::pair{in, in_name}, std::pair{out, out_name}}) {
     if (!node) {
-      error = path + ": the section " + name + " is missing" + where;
+      error = Path_Text(path) + ": the section " + name + " is missing" + where;
       return false;
     }
   }
@@ -124,15 +125,15 @@ bool Read_Groups(const std::vector<TXml_Node>& rows, const std::string& path, co
       size_t count = 0;
       for (const TXml_Node& row : rows)
         if (!Attr(row, "Group_Name").empty()) ++count;
-      error = path + ": " + std::to_string(count) + " groups in section " + section +
+      error = Path_Text(path) + ": " + std::to_string(count) + " groups in section " + section +
               ", the device holds at most " + std::to_string(EtherCAT_Max_Groups);
       return false;
     }
     if (k >= static_cast<size_t>(EtherCAT_Max_Groups)) {
       // Variables name their group by its row; a group below row 16 would
       // point past the 16 group places of the device.
-      error = path + ": the group in row " + std::to_string(k + 1) + " of section " + section +
-              " lies beyond the " + std::to_string(EtherCAT_Max_Groups) +
+      error = Path_Text(path) + ": the group in row " + std::to_string(k + 1) + " of section " +
+              section + " lies beyond the " + std::to_string(EtherCAT_Max_Groups) +
               " group places of the device";
       return false;
     }

@@ -1,4 +1,5 @@
 #include "image/image_compiler.h"
+#include "common/path_text.h"
 
 #include "common/safe_file.h"
 #include "common/xml_reader.h"
@@ -129,7 +130,8 @@ bool Write_Image_Files(const std::string& project_dir, const TImages& images, st
 
 bool Compile_Project(const std::string& project_dir, std::string& error) {
   if (!Folder_Exists(project_dir)) {
-    error = project_dir + ": " + std::strerror(File_Exists(project_dir) ? ENOTDIR : ENOENT);
+    error =
+        Path_Text(project_dir) + ": " + std::strerror(File_Exists(project_dir) ? ENOTDIR : ENOENT);
     return false;
   }
   // One writer of the project at a time, from the repair to the written pair:

@@ -1,4 +1,5 @@
 #include "image/image_files.h"
+#include "common/path_text.h"
 
 #include "common/safe_file.h"
 
@@ -129,7 +130,7 @@ bool Write_By_Renames(const std::string& bin, std::string_view bank1, std::strin
     marker = bin + "/" + Own_File_Prefix + Pending_Kind + "-" +
              marker_temp.substr(marker_temp.size() - 6);
     if (std::rename(marker_temp.c_str(), marker.c_str()) != 0) {
-      error = bin + ": " + Reason(errno);
+      error = Path_Text(bin) + ": " + Reason(errno);
       unlink(marker_temp.c_str());
       marked = false;
     }
@@ -140,7 +141,7 @@ bool Write_By_Renames(const std::string& bin, std::string_view bank1, std::strin
   }
   Sync_Folder(bin);
   if (std::rename(temp[0].c_str(), target[0].c_str()) != 0) {
-    error = target[0] + ": " + Reason(errno);
+    error = Path_Text(target[0]) + ": " + Reason(errno);
     drop(false);
     unlink(marker.c_str());
     return false;
@@ -151,7 +152,7 @@ bool Write_By_Renames(const std::string& bin, std::string_view bank1, std::strin
   if (err == 0 && std::rename(temp[1].c_str(), target[1].c_str()) != 0) err = errno;
   if (err != 0) {
     // Put the old first file back (or remove the new one if there was none).
-    error = target[1] + ": " + Reason(err);
+    error = Path_Text(target[1]) + ": " + Reason(err);
     if (pending.existed[0] ? std::rename(old[0].c_str(), target[0].c_str()) != 0
                            : unlink(target[0].c_str()) != 0) {
       // The marker stays: the next write or compilation puts the pair back.
@@ -217,14 +218,15 @@ bool Write_By_Exchange(const std::string& project_dir, const std::string& bin,
     std::string temp;
     bool written = Write_Temp_File(target, data[i], temp, error);
     if (written && std::rename(temp.c_str(), target.c_str()) != 0) {
-      error = target + ": " + Reason(errno);
+      error = Path_Text(target) + ": " + Reason(errno);
       unlink(temp.c_str());
       written = false;
     }
     if (!written) {
       // A failure to write here (disk full) is reported for the file in bin.
       const size_t colon = error.find(": ", target.size());
-      error = bin + "/" + Bank_Names[i] + (colon == std::string::npos ? "" : error.substr(colon));
+      error = Path_Text(bin + "/" + Bank_Names[i]) +
+              (colon == std::string::npos ? "" : error.substr(colon));
       fallback = false;
       Remove_Folder(fresh);
       return false;
@@ -238,7 +240,7 @@ bool Write_By_Exchange(const std::string& project_dir, const std::string& bin,
   const int err = Fault(options, TPair_Step::Before_Exchange);
   if (err < 0) return fallback = false; // stopped on the spot, as by a kill
   if (err > 0) {
-    error = bin + ": " + Reason(err);
+    error = Path_Text(bin) + ": " + Reason(err);
     fallback = false;
     Remove_Folder(fresh);
     return false;
@@ -307,25 +309,25 @@ bool Write_Image_Pair(const std::string& project_dir, std::string_view bank1,
   const std::string bin = project_dir + "/bin";
   if (!Folder_Exists(bin)) {
     if (File_Exists(bin)) {
-      error = bin + ": " + Reason(ENOTDIR);
+      error = Path_Text(bin) + ": " + Reason(ENOTDIR);
       return false;
     }
     if (mkdir(bin.c_str(), 0777) != 0 && errno != EEXIST) {
-      error = bin + ": " + Reason(errno);
+      error = Path_Text(bin) + ": " + Reason(errno);
       return false;
     }
   }
   Repair_Image_Files(project_dir);
   const TFolder_Lock bin_lock(bin);
   if (const auto markers = Pending_Markers(bin); !markers.empty()) {
-    error = bin + "/" + markers.front() + ": " + Reason(EBUSY);
+    error = Path_Text(bin + "/" + markers.front()) + ": " + Reason(EBUSY);
     return false;
   }
   // Both files, and bin itself, are checked before anything is renamed.
   for (const char* name : Bank_Names)
     if (!Can_Replace_File(bin + "/" + name, error)) return false;
   if (faccessat(AT_FDCWD, bin.c_str(), W_OK, AT_EACCESS) != 0) {
-    error = bin + ": " + Reason(errno);
+    error = Path_Text(bin) + ": " + Reason(errno);
     return false;
   }
   if (options.exchange) {

@@ -1,4 +1,5 @@
 #include "image/j1939_image.h"
+#include "common/path_text.h"
 
 #include "common/text_rules.h"
 #include "common/xml_reader.h"
@@ -30,8 +31,8 @@ uint32_t Int(const TXml_Node& row, const char* name, int fallback) {
 
 bool Too_Many(const std::vector<TXml_Node>& rows, const std::string& path, std::string& error) {
   if (rows.size() <= static_cast<size_t>(J1939_Table_Entries)) return false;
-  error = path + ": " + std::to_string(rows.size()) + " frames, the device holds at most " +
-          std::to_string(J1939_Table_Entries);
+  error = Path_Text(path) + ": " + std::to_string(rows.size()) +
+          " frames, the device holds at most " + std::to_string(J1939_Table_Entries);
   return true;
 }
 

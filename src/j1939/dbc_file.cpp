@@ -1,4 +1,5 @@
 #include "j1939/dbc_file.h"
+#include "common/path_text.h"
 
 #include "common/safe_file.h"
 
@@ -341,7 +342,7 @@ bool Read_DBC_File(const std::string& path, TDbc_File& dbc, std::string& error) 
   std::string data;
   if (!Read_File(path, data, error, DBC_File_Limit)) return false;
   if (!Parse_DBC(data, dbc, error)) {
-    error = path + ": " + error;
+    error = Path_Text(path) + ": " + error;
     return false;
   }
   return true;

@@ -43,7 +43,12 @@ void Set_Default_Texts(std::vector<std::string>& texts, int& text_count) {
 }
 
 std::string Decode_Language_File(const std::string& bytes) {
-  if (bytes.size() >= 3 && bytes.compare(0, 3, "\xEF\xBB\xBF") == 0) return bytes.substr(3);
+  // After a UTF-8 mark the bytes go through the same test as a file without
+  // one: a mark does not make invalid bytes valid, and none may reach a window.
+  if (bytes.size() >= 3 && bytes.compare(0, 3, "\xEF\xBB\xBF") == 0) {
+    const std::string_view rest = std::string_view(bytes).substr(3);
+    return Is_Valid_Utf8(rest) ? std::string(rest) : Single_Byte_To_Utf8(rest, true);
+  }
   const bool le = bytes.size() >= 2 && bytes[0] == '\xFF' && bytes[1] == '\xFE';
   const bool be = bytes.size() >= 2 && bytes[0] == '\xFE' && bytes[1] == '\xFF';
   if (le || be) {

@@ -23,7 +23,7 @@ void Set_Default_Texts(std::vector<std::string>& texts, int& text_count);
 
 // Decodes a language file to UTF-8: UTF-8 or UTF-16 as its byte-order mark
 // says; without a mark, UTF-8 when the bytes are valid UTF-8, else
-// Windows-1252.
+// Windows-1252. The bytes after a UTF-8 mark are tested the same way.
 std::string Decode_Language_File(const std::string& bytes);
 
 // Applies the entry lines of the file at `path` to `texts` (bound `text_count`).

@@ -1,4 +1,5 @@
 #include "other_models/mib_file.h"
+#include "common/path_text.h"
 
 #include "common/safe_file.h"
 #include "common/table_file.h"
@@ -67,7 +68,7 @@ bool Read_MIB_Data(const std::string& snmp_trap_path, TMIB_Data& data, std::stri
     return false;
   }
   if (const TTable_Error e = Check_SNMP_Tables(read, write); e.Failed()) {
-    error = snmp_trap_path + ": " + Table_Error_Message(e, text);
+    error = Path_Text(snmp_trap_path) + ": " + Table_Error_Message(e, text);
     return false;
   }
   data = MIB_Entries(read, write);

@@ -357,5 +357,33 @@ TEST(Cli, Check_And_Mib_Refuse_The_Same_Snmp_Tables) {
   }
 }
 
+// File names in the command's messages show their control bytes escaped,
+// on one line.
+TEST(Cli, Messages_Show_File_Names_With_Control_Bytes_Escaped) {
+  TTemp_Dir dir;
+  const std::string odd = dir / "odd\nname\x01";
+  const std::string shown = dir.Path() + "/odd\\nname\\x01";
+  const struct {
+    std::vector<std::string> args;
+    std::string message;
+  } cases[] = {
+      {{"check", odd}, "zentar-cli: " + shown + ": no such project folder\n"},
+      {{"mib", odd, dir / "x.mib"}, "zentar-cli: " + shown + ": not a project folder\n"},
+  };
+  for (const auto& c : cases) {
+    const TRun r = Run_Cli(c.args);
+    EXPECT_EQ(r.exit_code, 1);
+    EXPECT_EQ(r.err, c.message);
+  }
+  // A table file that cannot be read, in a folder whose name holds a line break.
+  std::filesystem::create_directories(odd);
+  Write_Text(odd + "/SNMP_Trap.xml", "<SNMP_Trap>");
+  const TRun r = Run_Cli({"mib", odd, dir / "x.mib"});
+  EXPECT_EQ(r.exit_code, 1);
+  EXPECT_EQ(r.err.rfind("zentar-cli: " + shown + "/SNMP_Trap.xml: not well-formed XML", 0), 0u)
+      << r.err;
+  EXPECT_EQ(r.err.find('\n'), r.err.size() - 1); // one line
+}
+
 } // namespace
 } // namespace zentar::test

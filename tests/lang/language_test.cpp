@@ -101,6 +101,11 @@ TEST(Read_Language_File, Encodings) {
       {"surrogate", "STR0 = \xED\xA0\x80", "\xC3\xAD\xC2\xA0\xE2\x82\xAC"},
       {"utf-8 and 1252 mixed", "STR0 = \xC3\xA8 \xE9", "\xC3\x83\xC2\xA8 \xC3\xA9"},
       {"utf-16 pilcrow", Utf16(u"STR0 = \u00b6 x \u00b6", false), " x "},
+      // After a UTF-8 mark the same test: bytes that are not UTF-8 are read
+      // as Windows-1252, never passed on as they are.
+      {"mark, then 1252", "\xEF\xBB\xBFSTR0 = Pr\xE9", "Pr\xC3\xA9"},
+      {"mark, then a cut sequence", "\xEF\xBB\xBFSTR0 = a\xC3", "a\xC3\x83"},
+      {"mark, then a surrogate", "\xEF\xBB\xBFSTR0 = \xED\xA0\x80", "\xC3\xAD\xC2\xA0\xE2\x82\xAC"},
   };
   for (const Case& c : cases) {
     std::vector<std::string> t = Fresh();

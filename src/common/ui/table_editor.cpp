@@ -2,6 +2,7 @@
 
 #include "app/app_state.h"
 #include "common/grid_rows.h"
+#include "common/path_text.h"
 #include "lang/language.h"
 
 #include <QClipboard>
@@ -277,8 +278,8 @@ void TTable_Editor::Take_Load_Result(const TTable_Load_Result& r, const std::str
   // A partial load says itself which rows were not loaded; otherwise the table is empty.
   if (!r.ok) errors.push_back(r.partial ? r.error : r.error + "\n" + Txt(Txt_Load_Shown_Empty));
   if (r.rows_left_out > 0)
-    errors.push_back(
-        S(Fill_Text(QTxt(Txt_Load_Surplus), {Q(path), QString::number(r.rows_left_out)})));
+    errors.push_back(S(
+        Fill_Text(QTxt(Txt_Load_Surplus), {Q(Path_Text(path)), QString::number(r.rows_left_out)})));
 }
 
 std::vector<int> TTable_Editor::Rows_Not_Saved(int index) {
@@ -306,16 +307,17 @@ bool TTable_Editor::Confirm_Save() {
       !dialogs_.confirm(this, left_out.join(QLatin1Char('\n')) + QLatin1Char('\n') + anyway))
     return false;
   if (load_unreadable_ &&
-      !dialogs_.confirm(this, Fill_Text(QTxt(Txt_Replace_Unread), {Q(loaded_path_)}) +
+      !dialogs_.confirm(this, Fill_Text(QTxt(Txt_Replace_Unread), {Q(Path_Text(loaded_path_))}) +
                                   QLatin1Char('\n') + anyway))
     return false;
   if (load_rows_left_out_ > 0 &&
-      !dialogs_.confirm(this, Fill_Text(QTxt(Txt_Replace_Surplus),
-                                        {Q(loaded_path_), QString::number(load_rows_left_out_)}) +
-                                  QLatin1Char('\n') + anyway))
+      !dialogs_.confirm(
+          this, Fill_Text(QTxt(Txt_Replace_Surplus),
+                          {Q(Path_Text(loaded_path_)), QString::number(load_rows_left_out_)}) +
+                    QLatin1Char('\n') + anyway))
     return false;
   if (table_path_ && File_Changed_Since(*table_path_, loaded_stamp_) &&
-      !dialogs_.confirm(this, Fill_Text(QTxt(Txt_Replace_Changed), {Q(*table_path_)}) +
+      !dialogs_.confirm(this, Fill_Text(QTxt(Txt_Replace_Changed), {Q(Path_Text(*table_path_))}) +
                                   QLatin1Char('\n') + anyway))
     return false;
   return true;

@@ -2,6 +2,7 @@
 
 #include "app/app_state.h"
 #include "app/start_program.h"
+#include "common/path_text.h"
 #include "common/safe_file.h"
 #include "common/text_rules.h"
 #include "image/update_parameters.h"
@@ -264,7 +265,7 @@ bool TFBoot::Compile_XML_Parameter_New_Boot() {
 void TFBoot::Run_Updater() {
   const std::string updater = App_State.App_Dir + "/Ethernet_Update.exe";
   if (!File_Exists(updater)) {
-    dialogs_.error(this, QTxt(Txt_Updater_Not_Found) + QLatin1Char('\n') + Q(updater));
+    dialogs_.error(this, QTxt(Txt_Updater_Not_Found) + QLatin1Char('\n') + Q(Path_Text(updater)));
     return;
   }
   // While the updater runs the windows keep painting and show that it runs,

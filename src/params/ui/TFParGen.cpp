@@ -1,6 +1,7 @@
 #include "params/ui/TFParGen.h"
 
 #include "app/app_state.h"
+#include "common/path_text.h"
 #include "common/ui/table_editor.h"
 #include "lang/language.h"
 
@@ -508,13 +509,13 @@ bool TFParGen::Controllo_Dati() {
 void TFParGen::Btn_OKClick() {
   if (!Controllo_Dati()) return;
   if (load_unreadable_ && !dialogs_.confirm(this, Fill_Text(QTxt(Txt_Replace_Unread_Values),
-                                                            {Q(App_State.File_ParGen)}) +
+                                                            {Q(Path_Text(App_State.File_ParGen))}) +
                                                       QLatin1Char('\n') + QTxt(Txt_Save_Anyway)))
     return;
   if (File_Changed_Since(App_State.File_ParGen, loaded_stamp_) &&
-      !dialogs_.confirm(this,
-                        Fill_Text(QTxt(Txt_Replace_Changed_Values), {Q(App_State.File_ParGen)}) +
-                            QLatin1Char('\n') + QTxt(Txt_Save_Anyway)))
+      !dialogs_.confirm(
+          this, Fill_Text(QTxt(Txt_Replace_Changed_Values), {Q(Path_Text(App_State.File_ParGen))}) +
+                    QLatin1Char('\n') + QTxt(Txt_Save_Anyway)))
     return;
   std::string error;
   if (!Save_Par_Gen(App_State.File_ParGen, XML1, Read_Values(), error)) {

@@ -1089,4 +1089,25 @@ TEST_F(Table_Editor_Test, Ok_Asks_Before_Replacing_A_File_Changed_Since_The_Show
   }
 }
 
+// A file name in the window's messages shows its control bytes escaped.
+TEST_F(Table_Editor_Test, Messages_Show_File_Names_With_Control_Bytes_Escaped) {
+  const std::string odd = dir / "line\nbreak\x01.xml";
+  Write_Text(odd, "<Test><row Name=\"a\">");
+  TTest_Editor w(dialogs, odd, 1);
+  w.FormShow();
+  w.show();
+  QApplication::processEvents();
+  ASSERT_EQ(dialogs.Errors().size(), 1u);
+  EXPECT_EQ(
+      dialogs.Errors()[0].rfind(dir.Path() + "/line\\nbreak\\x01.xml: not well-formed XML", 0), 0u)
+      << dialogs.Errors()[0];
+  dialogs.Clear();
+  dialogs.answers = {false};
+  w.Btn_OKClick();
+  ASSERT_EQ(dialogs.shown.size(), 1u);
+  EXPECT_NE(dialogs.shown[0].text.find(dir.Path() + "/line\\nbreak\\x01.xml could not be read"),
+            std::string::npos)
+      << dialogs.shown[0].text;
+}
+
 } // namespace
