@@ -14,8 +14,12 @@
 #include <cerrno>
 #include <cstdint>
 #include <cstring>
+#include <fcntl.h>
 #include <new>
+#include <strings.h>
 #include <sys/stat.h>
+#include <unistd.h>
+#include <unordered_map>
 
 namespace zentar {
 
@@ -31,7 +35,23 @@ struct TXml_Builder {
   TXml_Document* doc = nullptr;
   std::vector<int32_t> open; // elements from the document node down
   size_t max_memory = 0;
-  std::string failure; // why the builder stopped the parser
+  std::string failure;              // why the builder stopped the parser
+  std::string_view local_namespace; // names in it are kept without prefix
+
+  // With a document type, an entity the document uses in an attribute value
+  // may be declared nowhere the parser looked (an external subset), and the
+  // parser then drops it without a word. The attribute values of such a
+  // document are checked here, as written, against the entities declared.
+  bool doctype = false;
+  enum class TEncoding : uint8_t { Utf8, Latin1, Utf16_LE, Utf16_BE };
+  TEncoding encoding = TEncoding::Utf8;
+  // Internal general entities: their replacement text, and whether every
+  // entity they use is declared (0 not checked, 1 checking, 2 yes, 3 no).
+  struct TEntity {
+    std::string value;
+    uint8_t state = 0;
+  };
+  std::unordered_map<std::string, TEntity> entities;
 
   void Stop(const char* why) {
     if (failure.empty()) failure = why;
@@ -61,9 +81,13 @@ struct TXml_Builder {
     } else {
       const char* local = first + 1;
       const char* second = std::strchr(local, Ns_Sep);
-      if (second != nullptr) {
+      const bool own = !local_namespace.empty() &&
+                       std::string_view(name, static_cast<size_t>(first - name)) == local_namespace;
+      if (second != nullptr && !own) {
         doc->text_ += second + 1;
         doc->text_ += ':';
+        doc->text_.append(local, static_cast<size_t>(second - local));
+      } else if (second != nullptr) {
         doc->text_.append(local, static_cast<size_t>(second - local));
       } else {
         doc->text_ += local;
@@ -98,6 +122,10 @@ struct TXml_Builder {
     TXml_Builder& b = Of(data);
     try {
       if (!b.Room()) return;
+      if (b.doctype && *atts != nullptr && !b.Attributes_Declared()) {
+        b.Stop("undefined entity");
+        return;
+      }
       const int32_t index = b.Append(TXml_Document::TKind::Element);
       TXml_Document::TNode node;
       node.kind = TXml_Document::TKind::Element;
@@ -153,11 +181,106 @@ struct TXml_Builder {
   static void XMLCALL Instruction(void* data, const XML_Char*, const XML_Char*) {
     Of(data).Guarded([](TXml_Builder& b) { b.Top_Level(TXml_Document::TKind::Instruction); });
   }
-  static void XMLCALL Declaration(void* data, const XML_Char*, const XML_Char*, int) {
-    Of(data).Guarded([](TXml_Builder& b) { b.Top_Level(TXml_Document::TKind::Declaration); });
+  static void XMLCALL Declaration(void* data, const XML_Char*, const XML_Char* encoding, int) {
+    TXml_Builder& b = Of(data);
+    if (encoding != nullptr && b.encoding == TEncoding::Utf8 &&
+        (strcasecmp(encoding, "ISO-8859-1") == 0 || strcasecmp(encoding, "US-ASCII") == 0))
+      b.encoding = TEncoding::Latin1;
+    b.Guarded([](TXml_Builder& b) { b.Top_Level(TXml_Document::TKind::Declaration); });
   }
   static void XMLCALL Doctype(void* data, const XML_Char*, const XML_Char*, const XML_Char*, int) {
+    Of(data).doctype = true;
     Of(data).Guarded([](TXml_Builder& b) { b.Top_Level(TXml_Document::TKind::Doctype); });
+  }
+
+  static void XMLCALL Entity(void* data, const XML_Char* name, int parameter, const XML_Char* value,
+                             int length, const XML_Char*, const XML_Char*, const XML_Char*,
+                             const XML_Char*) {
+    // Only internal general entities can be used in attribute values; the
+    // first declaration of a name is the one that counts.
+    if (parameter || value == nullptr) return;
+    Of(data).Guarded([&](TXml_Builder& b) {
+      b.entities.try_emplace(name, TEntity{std::string(value, static_cast<size_t>(length)), 0});
+    });
+  }
+
+  // Whether every entity reference in `text` (replacement text, UTF-8) is
+  // predefined, a character reference, or an internal entity whose own text
+  // passes the same check.
+  bool Text_Declared(std::string_view text) {
+    for (size_t amp = text.find('&'); amp != std::string_view::npos; amp = text.find('&', amp)) {
+      const size_t end = text.find(';', amp);
+      if (end == std::string_view::npos) return true; // not a reference: the parser refuses it
+      if (!Entity_Declared(text.substr(amp + 1, end - amp - 1))) return false;
+      amp = end;
+    }
+    return true;
+  }
+  bool Entity_Declared(std::string_view name) {
+    if (name.empty() || name[0] == '#' || name == "lt" || name == "gt" || name == "amp" ||
+        name == "apos" || name == "quot")
+      return true;
+    const auto it = entities.find(std::string(name));
+    if (it == entities.end()) return false;
+    TEntity& e = it->second;
+    if (e.state == 0) {
+      e.state = 1; // a reference back to itself: the parser refuses it
+      const bool ok = Text_Declared(e.value);
+      e.state = ok ? 2 : 3;
+    }
+    return e.state != 3;
+  }
+
+  // The start tag of the current element as written, decoded to UTF-8, with
+  // its attribute values checked for undeclared entities. The tag lies whole
+  // in the parser's buffer when its start event comes.
+  bool Attributes_Declared() {
+    int offset = 0, size = 0;
+    const char* buffer = XML_GetInputContext(parser, &offset, &size);
+    if (buffer == nullptr || offset < 0 || offset >= size) return true;
+    const auto* p = reinterpret_cast<const unsigned char*>(buffer) + offset;
+    const auto* end = reinterpret_cast<const unsigned char*>(buffer) + size;
+    const bool wide = encoding == TEncoding::Utf16_LE || encoding == TEncoding::Utf16_BE;
+    // One character: its code point, or -1 past the buffer.
+    const auto next = [&]() -> long {
+      if (p >= end) return -1;
+      if (!wide) return *p++;
+      if (end - p < 2) return -1;
+      const long unit = encoding == TEncoding::Utf16_LE ? p[0] | p[1] << 8 : p[0] << 8 | p[1];
+      p += 2;
+      return unit;
+    };
+    char quote = 0;
+    std::string name;
+    for (long c = next(); c >= 0; c = next()) {
+      if (quote == 0) {
+        if (c == '>') return true;
+        if (c == '"' || c == '\'') quote = static_cast<char>(c);
+        continue;
+      }
+      if (c == quote) {
+        quote = 0;
+      } else if (c == '&') {
+        name.clear();
+        for (c = next(); c >= 0 && c != ';'; c = next()) {
+          // Entity names are checked as UTF-8; surrogate halves of a wide
+          // text come as themselves, which matches nothing declared.
+          if (c < 0x80 || (!wide && encoding == TEncoding::Utf8)) {
+            name += static_cast<char>(c);
+          } else if (c < 0x800) {
+            name += static_cast<char>(0xC0 | c >> 6);
+            name += static_cast<char>(0x80 | (c & 0x3F));
+          } else {
+            name += static_cast<char>(0xE0 | c >> 12);
+            name += static_cast<char>(0x80 | (c >> 6 & 0x3F));
+            name += static_cast<char>(0x80 | (c & 0x3F));
+          }
+        }
+        if (c < 0) return true;
+        if (!Entity_Declared(name)) return false;
+      }
+    }
+    return true;
   }
 
   template <typename TAction> void Guarded(TAction&& action) {
@@ -189,8 +312,19 @@ void TXml_Document::Clear() {
   attrs_.clear();
 }
 
-bool TXml_Document::Parse(std::string_view bytes, std::string& reason, size_t max_memory) {
+size_t TXml_Document::Memory() const {
+  return text_.size() + nodes_.size() * sizeof(TNode) + attrs_.size() * sizeof(TAttr);
+}
+
+// Pieces handed to the parser at a time: the parser copies each into its
+// own buffer, so a document is never held twice.
+constexpr size_t Xml_Piece = size_t{1} << 20;
+
+template <class TRead>
+bool TXml_Document::Parse_Input(size_t size_hint, TRead&& read, std::string& reason,
+                                std::string& read_error, const TXml_Options& options) {
   Clear();
+  read_error.clear();
   bool ok = false;
   XML_Parser p = XML_ParserCreate_MM(nullptr, nullptr, "\x01");
   if (p == nullptr) {
@@ -200,26 +334,30 @@ bool TXml_Document::Parse(std::string_view bytes, std::string& reason, size_t ma
   TXml_Builder b;
   b.parser = p;
   b.doc = this;
+  b.local_namespace = options.local_namespace;
   // What a document may take: its own size several times over (names and
   // values are stored once each, nodes take a few words), and no more, so
   // entities cannot blow a small file up.
-  b.max_memory = max_memory != 0 ? max_memory : 16 * bytes.size() + (size_t{1} << 20);
+  b.max_memory = options.max_memory != 0 ? options.max_memory : 16 * size_hint + (size_t{1} << 20);
+  unsigned char first[2] = {0, 0}; // the document's first two bytes
+  size_t done = 0;
   try {
-    text_.reserve(bytes.size() + 64);
-    nodes_.reserve(std::min<size_t>(bytes.size() / 8 + 2, size_t{1} << 24));
+    text_.reserve(size_hint + 64);
+    nodes_.reserve(std::min<size_t>(size_hint / 8 + 2, size_t{1} << 24));
     // An attribute takes at least five bytes of the file (` a=""`); most
     // take ten or more.
-    attrs_.reserve(std::min<size_t>(bytes.size() / 10 + 2, size_t{1} << 24));
+    attrs_.reserve(std::min<size_t>(size_hint / 10 + 2, size_t{1} << 24));
     nodes_.emplace_back(); // the document node
     b.open.push_back(0);
     XML_SetReturnNSTriplet(p, XML_TRUE);
     XML_SetUserData(p, &b);
     XML_SetElementHandler(p, TXml_Builder::Start, TXml_Builder::End);
-    XML_SetCharacterDataHandler(p, TXml_Builder::Characters);
+    if (options.texts) XML_SetCharacterDataHandler(p, TXml_Builder::Characters);
     XML_SetCommentHandler(p, TXml_Builder::Comment);
     XML_SetProcessingInstructionHandler(p, TXml_Builder::Instruction);
     XML_SetXmlDeclHandler(p, TXml_Builder::Declaration);
     XML_SetStartDoctypeDeclHandler(p, TXml_Builder::Doctype);
+    XML_SetEntityDeclHandler(p, TXml_Builder::Entity);
     XML_SetExternalEntityRefHandler(p, TXml_Builder::External_Entity);
     XML_SetSkippedEntityHandler(p, TXml_Builder::Skipped_Entity);
     XML_SetParamEntityParsing(p, XML_PARAM_ENTITY_PARSING_NEVER);
@@ -228,30 +366,40 @@ bool TXml_Document::Parse(std::string_view bytes, std::string& reason, size_t ma
     if (!XML_SetBillionLaughsAttackProtectionMaximumAmplification(p, 100.0f) ||
         !XML_SetBillionLaughsAttackProtectionActivationThreshold(p, 1ULL << 20))
       b.Stop("the XML library cannot limit entity expansion");
-    // Parsed in slices: expat takes an int length.
-    constexpr size_t Slice = size_t{1} << 30;
-    size_t done = 0;
     XML_Status status = XML_STATUS_OK;
-    do {
-      const size_t n = std::min(Slice, bytes.size() - done);
-      const bool last = done + n == bytes.size();
-      status = XML_Parse(p, bytes.data() + done, static_cast<int>(n), last ? XML_TRUE : XML_FALSE);
-      done += n;
-    } while (status == XML_STATUS_OK && done < bytes.size());
-    ok = status == XML_STATUS_OK && b.failure.empty();
-    if (!ok) {
+    for (bool last = false; !last && status == XML_STATUS_OK && b.failure.empty();) {
+      void* buffer = XML_GetBuffer(p, static_cast<int>(Xml_Piece));
+      if (buffer == nullptr) throw std::bad_alloc();
+      const long n = read(static_cast<char*>(buffer), Xml_Piece);
+      if (n < 0) break;
+      if (done < 2)
+        for (long i = 0; i < n && done + static_cast<size_t>(i) < 2; ++i)
+          first[done + static_cast<size_t>(i)] =
+              static_cast<unsigned char>(static_cast<char*>(buffer)[i]);
+      if (done == 0 && n >= 2) {
+        if (first[0] == 0xFF && first[1] == 0xFE) b.encoding = TXml_Builder::TEncoding::Utf16_LE;
+        if (first[0] == 0xFE && first[1] == 0xFF) b.encoding = TXml_Builder::TEncoding::Utf16_BE;
+        if (first[0] == '<' && first[1] == 0) b.encoding = TXml_Builder::TEncoding::Utf16_LE;
+        if (first[0] == 0 && first[1] == '<') b.encoding = TXml_Builder::TEncoding::Utf16_BE;
+      }
+      done += static_cast<size_t>(n);
+      last = n == 0;
+      status = XML_ParseBuffer(p, static_cast<int>(n), last ? XML_TRUE : XML_FALSE);
+    }
+    ok = read_error.empty() && status == XML_STATUS_OK && b.failure.empty();
+    if (!ok && read_error.empty()) {
       const XML_Error code = XML_GetErrorCode(p);
       std::string what = !b.failure.empty() ? b.failure
                          : code == XML_ERROR_NO_ELEMENTS && nodes_[0].first_child >= 0
                              ? std::string("an element is not closed")
                              : std::string(XML_ErrorString(code));
       // Expat calls a byte that is not UTF-8 an invalid token; say which.
-      const XML_Index at = XML_GetCurrentByteIndex(p);
-      const bool utf16 = bytes.size() >= 2 && ((bytes[0] == '\xFF' && bytes[1] == '\xFE') ||
-                                               (bytes[0] == '\xFE' && bytes[1] == '\xFF'));
-      if (code == XML_ERROR_INVALID_TOKEN && !utf16 && at >= 0 &&
-          static_cast<size_t>(at) < bytes.size() &&
-          static_cast<unsigned char>(bytes[static_cast<size_t>(at)]) >= 0x80)
+      const bool utf16 = done >= 2 && ((first[0] == 0xFF && first[1] == 0xFE) ||
+                                       (first[0] == 0xFE && first[1] == 0xFF));
+      int offset = 0, size = 0;
+      const char* context = XML_GetInputContext(p, &offset, &size);
+      if (code == XML_ERROR_INVALID_TOKEN && !utf16 && context != nullptr && offset >= 0 &&
+          offset < size && static_cast<unsigned char>(context[offset]) >= 0x80)
         what += ": bytes that are not valid UTF-8";
       reason = "line " + std::to_string(XML_GetCurrentLineNumber(p)) + ", column " +
                std::to_string(XML_GetCurrentColumnNumber(p) + 1) + ": " + what;
@@ -272,12 +420,83 @@ bool TXml_Document::Parse(std::string_view bytes, std::string& reason, size_t ma
   return ok;
 }
 
+bool TXml_Document::Parse(std::string_view bytes, std::string& reason, size_t max_memory) {
+  size_t at = 0;
+  std::string read_error;
+  TXml_Options options;
+  options.max_memory = max_memory;
+  return Parse_Input(
+      bytes.size(),
+      [&](char* buffer, size_t room) -> long {
+        const size_t n = std::min(room, bytes.size() - at);
+        std::memcpy(buffer, bytes.data() + at, n);
+        at += n;
+        return static_cast<long>(n);
+      },
+      reason, read_error, options);
+}
+
 bool TXml_Document::Load_File(const std::string& path, std::string& error, size_t max_bytes) {
+  return Load_File(path, error, max_bytes, TXml_Options());
+}
+
+bool TXml_Document::Load_File(const std::string& path, std::string& error, size_t max_bytes,
+                              const TXml_Options& options) {
   Clear();
-  std::string data;
-  if (!Read_File(path, data, error, max_bytes)) return false;
-  std::string reason;
-  if (!Parse(data, reason)) {
+  // Non-blocking open: a FIFO without a writer would otherwise wait forever
+  // in open() itself; only a regular file is read.
+  const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
+  if (fd < 0) {
+    error = Path_Text(path) + ": " + std::strerror(errno);
+    return false;
+  }
+  struct stat st {};
+  if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+    const int err = errno;
+    const bool folder = S_ISDIR(st.st_mode);
+    close(fd);
+    error = Path_Text(path) + ": " +
+            (folder            ? std::strerror(EISDIR)
+             : st.st_mode != 0 ? "not a regular file"
+                               : std::strerror(err));
+    return false;
+  }
+  const std::string too_large = Path_Text(path) + ": the file is larger than " +
+                                std::to_string(max_bytes >> 20) + " MiB and is not read";
+  if (static_cast<uint64_t>(st.st_size) > max_bytes) {
+    close(fd);
+    error = too_large;
+    return false;
+  }
+  size_t total = 0;
+  std::string read_error, reason;
+  const bool ok = Parse_Input(
+      static_cast<size_t>(st.st_size),
+      [&](char* buffer, size_t room) -> long {
+        for (;;) {
+          const ssize_t n = read(fd, buffer, room);
+          if (n < 0 && errno == EINTR) continue;
+          if (n < 0) {
+            read_error = Path_Text(path) + ": " + std::strerror(errno);
+            return -1;
+          }
+          // The file may grow while it is read.
+          total += static_cast<size_t>(n);
+          if (total > max_bytes) {
+            read_error = too_large;
+            return -1;
+          }
+          return static_cast<long>(n);
+        }
+      },
+      reason, read_error, options);
+  close(fd);
+  if (!read_error.empty()) {
+    error = read_error;
+    Clear();
+    return false;
+  }
+  if (!ok) {
     error = Path_Text(path) + ": not well-formed XML, " + reason;
     return false;
   }

@@ -50,6 +50,19 @@ inline constexpr size_t Project_File_Limit = size_t{16} << 20;
 // Largest SCL file read.
 inline constexpr size_t Scl_File_Limit = size_t{512} << 20;
 
+// How a document is read, beyond what every reader does.
+struct TXml_Options {
+  // Most memory the parsed document may take; 0 sets it from the size.
+  size_t max_memory = 0;
+  // False: only elements and their attributes are kept, texts inside the
+  // root are passed over (a reader that looks at attributes alone).
+  bool texts = true;
+  // Names of elements and attributes in this namespace are kept without
+  // their prefix ("scl:LN" reads as "LN"); names in other namespaces keep
+  // theirs. Empty: every name as written.
+  std::string_view local_namespace;
+};
+
 class TXml_Document {
 public:
   // Reads `path` (a regular file of at most `max_bytes`) and parses it. False
@@ -57,6 +70,10 @@ public:
   // `error` then names the file and what is wrong, with line and column.
   bool Load_File(const std::string& path, std::string& error,
                  size_t max_bytes = Project_File_Limit);
+  // The same with the reading options. The file is read in pieces as it is
+  // parsed, never held whole.
+  bool Load_File(const std::string& path, std::string& error, size_t max_bytes,
+                 const TXml_Options& options);
   // Empties the document: it then reads as holding nothing.
   void Clear();
   // True when the document's first top-level node is an element. A file that
@@ -67,6 +84,8 @@ public:
   // mark); false with `reason` ("line L, column C: ..."). `max_memory`
   // bounds what the parsed document may take; 0 sets it from the size.
   bool Parse(std::string_view bytes, std::string& reason, size_t max_memory = 0);
+  // The memory the document's nodes, attributes, names and values take.
+  size_t Memory() const;
   // The first top-level node (blanks between top-level nodes are not nodes).
   // When a file starts with anything but its root element (a declaration, a
   // comment), this node has no children: the file reads as empty.
@@ -94,6 +113,11 @@ public:
 private:
   friend class TXml_Node;
   friend struct TXml_Builder;
+  // Parses what `read` gives (at most `room` bytes into `buffer` per call;
+  // 0 at the end, -1 on a read error, which it describes in `read_error`).
+  template <class TRead>
+  bool Parse_Input(size_t size_hint, TRead&& read, std::string& reason, std::string& read_error,
+                   const TXml_Options& options);
   std::string text_; // names and values, decoded, one after the other
   std::vector<TNode> nodes_;
   std::vector<TAttr> attrs_;

@@ -168,12 +168,22 @@ TEST(Xml_Reader, Hostile_Entities_Are_Refused) {
       "<!DOCTYPE r [<!ENTITY e SYSTEM \"file://" + dir / "secret.txt" + "\">]><r>&e;</r>",
       "<!DOCTYPE r SYSTEM \"file://" + dir / "secret.txt" + "\"><r>&e;</r>",
       "<r>&undefined;</r>",
+      // With a document type whose subset is not read, an entity declared
+      // nowhere that was read is refused in a value as in a text.
+      "<!DOCTYPE r SYSTEM \"r.dtd\"><r>&u;</r>",
+      "<!DOCTYPE r SYSTEM \"r.dtd\"><r name=\"A&u;B\"/>",
+      "<!DOCTYPE r SYSTEM \"r.dtd\" [<!ENTITY e \"x&u;\">]><r b='1' name='A&e;B'/>",
+      "<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?><!DOCTYPE r SYSTEM \"r.dtd\">"
+      "<r a='&#65;' b=\"&\xE9;\"/>",
   };
   for (const std::string& c : cases) {
     TXml_Document doc;
     std::string reason;
     EXPECT_FALSE(doc.Parse(c, reason)) << c;
     EXPECT_FALSE(reason.empty());
+    if (c.find("r.dtd") != std::string::npos) {
+      EXPECT_NE(reason.find("undefined entity"), std::string::npos) << c << ": " << reason;
+    }
   }
   // An external parameter entity is not read either: nothing of the file
   // reaches the document.
@@ -190,6 +200,25 @@ TEST(Xml_Reader, Hostile_Entities_Are_Refused) {
   std::string reason;
   ASSERT_TRUE(doc.Parse("<!DOCTYPE r [<!ENTITY e \"x&amp;y\">]><r a=\"&e;\"/>", reason)) << reason;
   EXPECT_EQ(doc.Root().Name(), ""); // the document type is the first node
+  // Declared and predefined entities in values, in UTF-8 and UTF-16.
+  const auto utf16 = [](const std::string& utf8) {
+    std::string out = "\xFF\xFE";
+    for (const uint32_t c : Code_Points(utf8))
+      out.append(1, static_cast<char>(c & 0xFF)).append(1, static_cast<char>(c >> 8));
+    return out;
+  };
+  const std::string declared = "<!DOCTYPE r SYSTEM \"r.dtd\" [<!ENTITY \xC3\xA9 \"&#233;&amp;\">]>"
+                               "<r a=\"&\xC3\xA9;&lt;\" b='&quot;'>&\xC3\xA9;</r>";
+  for (const std::string& text : {declared, utf16(declared)}) {
+    ASSERT_TRUE(doc.Parse(text, reason)) << reason;
+    EXPECT_EQ(doc.Root().Next_Element().Attribute("a"), "\xC3\xA9&<");
+  }
+  std::string undeclared = declared;
+  undeclared.replace(undeclared.find("a=\"&") + 4, 2, "\xC3\xA8"); // &è; declared nowhere
+  for (const std::string& text : {undeclared, utf16(undeclared)}) {
+    EXPECT_FALSE(doc.Parse(text, reason));
+    EXPECT_NE(reason.find("undefined entity"), std::string::npos) << reason;
+  }
 }
 
 TEST(Xml_Reader, Deep_Nesting_Does_Not_Exhaust_The_Stack) {
