@@ -49,8 +49,9 @@ struct TProgram_Run {
 };
 
 // Runs `args` (the program's path first); with `quiet` its messages go to
-// /dev/null.
-inline TProgram_Run Run_Program(std::vector<std::string> args, bool quiet = false) {
+// /dev/null, with `no_output` its standard output too.
+inline TProgram_Run Run_Program(std::vector<std::string> args, bool quiet = false,
+                                bool no_output = false) {
   std::vector<char*> argv;
   for (std::string& a : args)
     argv.push_back(a.data());
@@ -58,6 +59,7 @@ inline TProgram_Run Run_Program(std::vector<std::string> args, bool quiet = fals
   posix_spawn_file_actions_t actions;
   posix_spawn_file_actions_init(&actions);
   if (quiet) posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
+  if (no_output) posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
   TProgram_Run r;
   const auto start = std::chrono::steady_clock::now();
   pid_t pid = 0;

@@ -240,6 +240,47 @@ void BM_Scl_Generated_50MB_Read_Only(benchmark::State& state) {
 }
 BENCHMARK(BM_Scl_Generated_50MB_Read_Only)->Unit(benchmark::kMillisecond)->Iterations(3);
 
+// zentar-cli scl beside xmllint --noout, each run as its own process on the
+// same generated file of 1, 10 and 100 MB (kept in memory under /dev/shm):
+// processor time and peak memory of both, their ratio, and the memory bound
+// of the command (8 times the file plus 32 MiB).
+void BM_Scl_Cli_Beside_Xmllint(benchmark::State& state) {
+  static zentar::bench::TBench_Dir dir("/dev/shm");
+  const auto mb = static_cast<size_t>(state.range(0));
+  const std::string path = dir / ("generated_" + std::to_string(mb) + "MB.scd");
+  if (!dir.Ok()) {
+    state.SkipWithError("no folder for the generated files");
+    return;
+  }
+  if (!std::filesystem::exists(path)) Write_Generated_Scl(path, mb << 20);
+  const std::string cli = ZENTAR_BINARY_DIR "/zentar-cli";
+  zentar::bench::TProgram_Run ours, theirs;
+  for (auto _ : state) {
+    theirs = zentar::bench::Run_Program({"/usr/bin/xmllint", "--noout", path}, true, true);
+    ours = zentar::bench::Run_Program({cli, "scl", path}, false, true);
+    if (!ours.ok || !theirs.ok) {
+      state.SkipWithError("zentar-cli scl or xmllint --noout failed");
+      return;
+    }
+    state.SetIterationTime(ours.cpu_ms / 1e3);
+  }
+  const double file_mib = static_cast<double>(std::filesystem::file_size(path)) / 1048576.0;
+  state.counters["file_MiB"] = file_mib;
+  state.counters["cli_cpu_ms"] = ours.cpu_ms;
+  state.counters["xmllint_cpu_ms"] = theirs.cpu_ms;
+  state.counters["cpu_ratio"] = ours.cpu_ms / theirs.cpu_ms;
+  state.counters["cli_peak_MiB"] = static_cast<double>(ours.peak_rss_kib) / 1024.0;
+  state.counters["xmllint_peak_MiB"] = static_cast<double>(theirs.peak_rss_kib) / 1024.0;
+  state.counters["bound_MiB"] = 8 * file_mib + 32;
+}
+BENCHMARK(BM_Scl_Cli_Beside_Xmllint)
+    ->Arg(1)
+    ->Arg(10)
+    ->Arg(100)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(3);
+
 } // namespace
 
 BENCHMARK_MAIN();

@@ -9,6 +9,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include <new>
 
 namespace {
 
@@ -36,8 +37,8 @@ const TCli_Command Commands[] = {
      zentar::Cli_Esi},
     {"mib", "zentar-cli mib PROJECT_FOLDER OUTPUT_FILE\n",
      "the MIB module of the project's SNMP trap table", zentar::Print_Mib_Help, zentar::Cli_Mib},
-    {"scl", "zentar-cli scl FILE\n", "the IEC 61850 device model of an SCL file as JSON",
-     zentar::Print_Scl_Help, zentar::Cli_Scl},
+    {"scl", "zentar-cli scl FILE [--ied NAME]\n",
+     "the IEC 61850 device model of an SCL file as JSON", zentar::Print_Scl_Help, zentar::Cli_Scl},
     {"dbc",
      "zentar-cli dbc export PROJECT_FOLDER OUT.dbc\n"
      "zentar-cli dbc import PROJECT_FOLDER IN.dbc --receive|--send [--message NAME]...\n",
@@ -131,5 +132,14 @@ int Run_Command(int argc, char** argv) {
 } // namespace
 
 // Every command returns its exit code to here; output that could not be
-// written turns a success into a failure.
-int main(int argc, char** argv) { return zentar::Finish_Output(Run_Command(argc, argv)); }
+// written turns a success into a failure. Running out of memory anywhere
+// ends the command with exit 1, never an abort.
+int main(int argc, char** argv) {
+  int code = 1;
+  try {
+    code = Run_Command(argc, argv);
+  } catch (const std::bad_alloc&) {
+    std::fprintf(stderr, "zentar-cli %s: out of memory\n", argc >= 2 ? argv[1] : "");
+  }
+  return zentar::Finish_Output(code);
+}

@@ -16,7 +16,22 @@ public:
   // The kinds of template types, each with its own ids.
   enum TKind : uint8_t { LNode_Type, DO_Type, DA_Type };
 
-  explicit TScl_Decoder(const std::string& path) : path_(path) {}
+  // `allowance`: the memory the device may take.
+  TScl_Decoder(const std::string& path, size_t allowance) : path_(path), allowance_(allowance) {}
+
+  // Takes `bytes` of the allowance for what is about to be built; false, and
+  // the file refused, when the device would not fit.
+  bool Charge(size_t bytes) {
+    if (Failed()) return false;
+    if (bytes <= allowance_) {
+      allowance_ -= bytes;
+      return true;
+    }
+    allowance_ = 0;
+    Fail("its device would take more memory than a file of its size may (8 times its size and "
+         "32 MiB): its data type templates or data sets expand too far");
+    return false;
+  }
 
   // Indexes every LNodeType, DOType and DAType by id; types sharing an id
   // are chained in file order.
@@ -68,18 +83,25 @@ public:
   bool Failed() const { return !error_.empty(); }
   const std::string& Error() const { return error_; }
 
-  // Checks, before a logical node of type `id` is built, that its types end
-  // (no type contains itself), nest at most Scl_Max_Depth levels and keep the
-  // device within Scl_Max_Elements data objects and attributes. Each type is
-  // measured once, so the check costs time in proportion to the templates.
-  bool Admit_LNodeType(std::string_view id) {
+  // Checks, before a logical node of type `id` whose reference is
+  // `reference_size` long is built, that its types end (no type contains
+  // itself), nest at most Scl_Max_Depth levels and that its objects and
+  // attributes, with the references they are written with, fit in what is
+  // left of the allowance. Each type is measured once, so the check costs
+  // time in proportion to the templates.
+  bool Admit_LNodeType(std::string_view id, size_t reference_size) {
     const TSize size = Measure_Children(LNode_Type, id, 0);
     if (Failed()) return false;
-    elements_ += size.elements;
-    if (elements_ <= Scl_Max_Elements) return true;
-    Fail("its data type templates expand into more than " + std::to_string(Scl_Max_Elements) +
-         " data objects and attributes");
-    return false;
+    constexpr size_t Node_Size = std::max(sizeof(TIEC_DO), sizeof(TIEC_DA));
+    return Charge(Add(Mul(size.elements, Node_Size + reference_size), size.suffixes));
+  }
+
+  // How many children named `name` an element has.
+  static size_t Count(TXml_Node element, std::string_view name, std::string_view other = {}) {
+    size_t n = 0;
+    for (TXml_Node c = element.First_Element(); c; c = c.Next_Element())
+      if (c.Name() == name || (!other.empty() && c.Name() == other)) ++n;
+    return n;
   }
 
   // Lookups of the data set members, exact and in time independent of the
@@ -124,6 +146,7 @@ public:
 private:
   struct TSize {
     size_t elements = 0; // data objects and attributes built below the type
+    size_t suffixes = 0; // the lengths of their references below the type (".A.phsA")
     size_t depth = 0;    // levels of types, this one included
   };
   struct TType {
@@ -135,7 +158,12 @@ private:
   };
   using TIndex = std::unordered_map<std::string_view, int32_t>;
 
-  static size_t Add(size_t a, size_t b) { return std::min(a + b, Scl_Max_Elements + 1); }
+  // Sizes saturate far above any allowance.
+  static constexpr size_t Cap = size_t{1} << 60;
+  static size_t Add(size_t a, size_t b) { return std::min(a + b, Cap); }
+  static size_t Mul(size_t a, size_t b) {
+    return a == 0 || b == 0 ? 0 : a > Cap / b ? Cap : std::min(a * b, Cap);
+  }
 
   // The size of the children of every type of `kind` and `id`, as the
   // decoding builds them; measured once per id.
@@ -176,7 +204,11 @@ private:
         } else {
           continue;
         }
-        size.elements = Add(size.elements, Add(child.elements, 1));
+        // The child and everything below it carry ".name" in their references.
+        const size_t below = Add(child.elements, 1);
+        size.elements = Add(size.elements, below);
+        size.suffixes =
+            Add(size.suffixes, Add(Mul(below, 1 + c.Attribute("name").size()), child.suffixes));
         size.depth = std::max(size.depth, child.depth);
       }
     }
@@ -209,7 +241,7 @@ private:
 
   std::string path_;
   std::string error_;
-  size_t elements_ = 0;
+  size_t allowance_ = 0;
   std::vector<TType> types_;
   TIndex index_[3];
   std::unordered_map<std::string_view, size_t> ldevices_;
@@ -217,13 +249,6 @@ private:
 };
 
 namespace {
-
-std::string Join(std::string_view parent, std::string_view name) {
-  std::string r;
-  r.reserve(parent.size() + 1 + name.size());
-  r.append(parent).append(1, '.').append(name);
-  return r;
-}
 
 template <class T> T* Find_Depth_First_DO(std::vector<T>& list, std::string_view name) {
   for (T& item : list) {
@@ -269,6 +294,73 @@ private:
   bool done_ = false;
 };
 
+// Gathers the basic attributes of a member: those whose functional
+// constraint is the member's, in template order, each with its path below
+// the member, charged to the decoding's allowance as they are added.
+class TMember_Gather {
+public:
+  TMember_Gather(TScl_Decoder& decoder, TIEC_DataSet& ds, std::string_view fc,
+                 size_t reference_size)
+      : decoder_(decoder), ds_(ds), fc_(fc), reference_size_(reference_size) {}
+
+  // The attribute `da` at `path` and the attributes below it.
+  void Attribute(TIEC_DA& da, std::string& path) {
+    if (decoder_.Failed()) return;
+    if (da.List_DA.empty()) {
+      if (da.fFC == fc_) Add(da, path);
+      return;
+    }
+    for (TIEC_DA& sub : da.List_DA) {
+      const size_t mark = path.size();
+      if (!path.empty()) path += '.';
+      path.append(sub.fName);
+      Attribute(sub, path);
+      path.resize(mark);
+    }
+  }
+
+  // The data object `obj` at `path`: its attributes and sub-objects in the
+  // order its type lists them.
+  void Object(TIEC_DO& obj, std::string& path) {
+    size_t next_da = 0, next_do = 0;
+    for (int32_t t = decoder_.First(TScl_Decoder::DO_Type, obj.fType); t >= 0 && !obj.fType.empty();
+         t = decoder_.Next(t)) {
+      for (TXml_Node c = decoder_.Node(t).First_Element(); c && !decoder_.Failed();
+           c = c.Next_Element()) {
+        const std::string_view name = c.Name();
+        const size_t mark = path.size();
+        if (name == "DA" && next_da < obj.List_DA.size()) {
+          TIEC_DA& da = obj.List_DA[next_da++];
+          if (!path.empty()) path += '.';
+          Attribute(da, path.append(da.fName));
+        } else if (name == "SDO" && next_do < obj.List_DO.size()) {
+          TIEC_DO& sub = obj.List_DO[next_do++];
+          if (!path.empty()) path += '.';
+          Object(sub, path.append(sub.fName));
+        }
+        path.resize(mark);
+      }
+    }
+  }
+
+private:
+  void Add(TIEC_DA& da, const std::string& path) {
+    // Lists grow by doubling: twice their entries are charged. The
+    // attribute's reference is written as the member's, a dot and the path.
+    if (!decoder_.Charge(2 * (sizeof(TIEC_DA*) + sizeof(uint32_t) + path.size()) + reference_size_ +
+                         1 + path.size()))
+      return;
+    ds_.List_DA.push_back(&da);
+    ds_.fPaths += path;
+    ds_.fPath_Ends.push_back(static_cast<uint32_t>(ds_.fPaths.size()));
+  }
+
+  TScl_Decoder& decoder_;
+  TIEC_DataSet& ds_;
+  std::string_view fc_;
+  size_t reference_size_;
+};
+
 } // namespace
 
 // ---- Find_ routines ---------------------------------------------------------
@@ -292,47 +384,98 @@ TIEC_DA* TIEC_DA::Find_DA(std::string_view name) { return Find_Depth_First_DA(Li
 TIEC_DA* TIEC_DO::Find_First_DA() { return First_Leaf(List_DA); }
 TIEC_DA* TIEC_DA::Find_First_DA() { return First_Leaf(List_DA); }
 
+std::string_view TIEC_DataSet::Path(size_t i) const {
+  const uint32_t from = i == 0 ? 0 : fPath_Ends[i - 1];
+  return std::string_view(fPaths).substr(from, fPath_Ends[i] - from);
+}
+
+// ---- References -----------------------------------------------------------------
+
+void Append_LDevice_Reference(std::string& out, const TIEC_Device& device, const TIEC_LDevice& ld) {
+  out.append(device.fName).append(ld.fName);
+}
+
+void Append_LN_Reference(std::string& out, const TIEC_Device& device, const TIEC_LDevice& ld,
+                         const TIEC_LN& ln) {
+  Append_LDevice_Reference(out, device, ld);
+  out.append(1, '/').append(ln.fPrefix).append(ln.flnClass).append(ln.fInst);
+}
+
+void Append_Member_Reference(std::string& out, const TIEC_Device& device, const TIEC_Member& m) {
+  if (m.fLDevice == nullptr || m.fLN == nullptr) return;
+  Append_LN_Reference(out, device, *m.fLDevice, *m.fLN);
+  out.append(1, '.').append(m.fFCDA.Attribute("doName"));
+  const std::string_view daName = m.fFCDA.Attribute("daName");
+  if (!daName.empty()) out.append(1, '.').append(daName);
+}
+
+void Append_Attribute_Reference(std::string& out, const TIEC_Device& device, const TIEC_DataSet& ds,
+                                const TIEC_Member& m, size_t i) {
+  Append_Member_Reference(out, device, m);
+  const std::string_view path = ds.Path(i);
+  if (!path.empty()) out.append(1, '.').append(path);
+}
+
+void Append_FCDA_Text(std::string& out, TXml_Node fcda) {
+  out.append(fcda.Attribute("ldInst")).append(1, '/');
+  out.append(fcda.Attribute("prefix")).append(fcda.Attribute("lnClass"));
+  out.append(fcda.Attribute("lnInst")).append(1, '.').append(fcda.Attribute("doName"));
+  const std::string_view daName = fcda.Attribute("daName");
+  if (!daName.empty()) out.append(1, '.').append(daName);
+}
+
 // ---- Decoding -----------------------------------------------------------------
 
 void TIEC_LDevice::Decode_LDevice(TXml_Node element, TScl_Decoder& decoder, TIEC_Device& device,
-                                  bool DataSetSearch, std::string_view reference) {
+                                  bool DataSetSearch) {
   fName = element.Attribute("inst");
-  std::string ld_reference;
-  ld_reference.append(reference).append(fName);
+  if (!DataSetSearch) {
+    const size_t n = TScl_Decoder::Count(element, "LN0", "LN");
+    if (!decoder.Charge(n * sizeof(TIEC_LN))) return;
+    List_LN.reserve(n);
+  }
   size_t k = 0;
   for (TXml_Node c = element.First_Element(); c && !decoder.Failed(); c = c.Next_Element()) {
     const std::string_view name = c.Name();
     if (name != "LN0" && name != "LN") continue;
-    if (!DataSetSearch)
-      List_LN.emplace_back().Decode_LN(c, decoder, ld_reference);
-    else if (k < List_LN.size())
-      List_LN[k].Decode_LN_DataSet(c, decoder, device, ld_reference);
+    if (!DataSetSearch) {
+      TIEC_LN& ln = List_LN.emplace_back();
+      ln.Decode_LN(c, decoder);
+      // The node's reference, which every attribute's begins with.
+      if (!ln.flnType.empty() && decoder.First(TScl_Decoder::LNode_Type, ln.flnType) >= 0) {
+        const size_t reference_size = device.fName.size() + fName.size() + 1 + ln.fPrefix.size() +
+                                      ln.flnClass.size() + ln.fInst.size();
+        if (!decoder.Admit_LNodeType(ln.flnType, reference_size)) return;
+        ln.Decode_LN_Objects(decoder);
+      }
+    } else if (k < List_LN.size()) {
+      List_LN[k].Decode_LN_DataSet(c, decoder, device);
+    }
     ++k;
   }
 }
 
-void TIEC_LN::Decode_LN(TXml_Node element, TScl_Decoder& decoder, std::string_view reference) {
+void TIEC_LN::Decode_LN(TXml_Node element, TScl_Decoder&) {
   flnClass = element.Attribute("lnClass");
   flnType = element.Attribute("lnType");
   fPrefix = element.Attribute("prefix");
   fInst = element.Attribute("inst");
-  if (flnType.empty()) return;
+}
+
+void TIEC_LN::Decode_LN_Objects(TScl_Decoder& decoder) {
   const int32_t first = decoder.First(TScl_Decoder::LNode_Type, flnType);
-  if (first < 0 || !decoder.Admit_LNodeType(flnType)) return;
-  std::string ln_reference;
-  ln_reference.append(reference).append(1, '/').append(fPrefix).append(flnClass).append(fInst);
+  if (first < 0) return;
   List_DO.reserve(decoder.Count_Children(first, "DO"));
   for (int32_t t = first; t >= 0; t = decoder.Next(t))
     for (TXml_Node c = decoder.Node(t).First_Element(); c; c = c.Next_Element())
-      if (c.Name() == "DO") List_DO.emplace_back().Decode_DO(c, decoder, ln_reference);
+      if (c.Name() == "DO") List_DO.emplace_back().Decode_DO(c, decoder);
 }
 
-void TIEC_DO::Decode_DO(TXml_Node element, TScl_Decoder& decoder, std::string_view reference) {
+void TIEC_DO::Decode_DO(TXml_Node element, TScl_Decoder& decoder) {
   fName = element.Attribute("name");
-  const std::string do_reference = Join(reference, fName);
-  const std::string_view type = element.Attribute("type");
-  if (type.empty()) return;
-  const int32_t first = decoder.First(TScl_Decoder::DO_Type, type);
+  fType = element.Attribute("type");
+  if (fType.empty()) return;
+  const int32_t first = decoder.First(TScl_Decoder::DO_Type, fType);
   if (first < 0) return;
   List_DA.reserve(decoder.Count_Children(first, "DA"));
   List_DO.reserve(decoder.Count_Children(first, "SDO"));
@@ -340,17 +483,15 @@ void TIEC_DO::Decode_DO(TXml_Node element, TScl_Decoder& decoder, std::string_vi
     for (TXml_Node c = decoder.Node(t).First_Element(); c; c = c.Next_Element()) {
       const std::string_view name = c.Name();
       if (name == "DA")
-        List_DA.emplace_back().Decode_DA(c, decoder, {}, do_reference);
+        List_DA.emplace_back().Decode_DA(c, decoder, {});
       else if (name == "SDO")
-        List_DO.emplace_back().Decode_DO(c, decoder, do_reference);
+        List_DO.emplace_back().Decode_DO(c, decoder);
     }
   }
 }
 
-void TIEC_DA::Decode_DA(TXml_Node element, TScl_Decoder& decoder, std::string_view FC_Father,
-                        std::string_view reference) {
+void TIEC_DA::Decode_DA(TXml_Node element, TScl_Decoder& decoder, std::string_view FC_Father) {
   fName = element.Attribute("name");
-  fReference = Join(reference, fName);
   fbType = element.Attribute("bType");
   bool has_fc = false;
   const std::string_view fc = element.Attribute("fc", &has_fc);
@@ -362,22 +503,19 @@ void TIEC_DA::Decode_DA(TXml_Node element, TScl_Decoder& decoder, std::string_vi
   List_DA.reserve(decoder.Count_Children(first, "BDA"));
   for (int32_t t = first; t >= 0; t = decoder.Next(t))
     for (TXml_Node c = decoder.Node(t).First_Element(); c; c = c.Next_Element())
-      if (c.Name() == "BDA") List_DA.emplace_back().Decode_DA(c, decoder, fFC, fReference);
+      if (c.Name() == "BDA") List_DA.emplace_back().Decode_DA(c, decoder, fFC);
 }
 
-void TIEC_LN::Decode_LN_DataSet(TXml_Node element, TScl_Decoder& decoder, TIEC_Device& device,
-                                std::string_view reference) {
+void TIEC_LN::Decode_LN_DataSet(TXml_Node element, TScl_Decoder& decoder, TIEC_Device& device) {
   flnClass = element.Attribute("lnClass");
-  // The set's reference names its node in full (prefix, class, instance), as
-  // the node's own reference does, so the sets of Q0XCBR1 and Q1XCBR1 differ.
-  std::string set_reference;
-  set_reference.append(reference).append(1, '/').append(fPrefix).append(flnClass).append(fInst);
   bool has_type = false;
   element.Attribute("lnType", &has_type);
   if (!has_type) return;
+  const size_t n = TScl_Decoder::Count(element, "DataSet");
+  if (!decoder.Charge(n * sizeof(TIEC_DataSet))) return;
+  List_DataSet.reserve(n);
   for (TXml_Node c = element.First_Element(); c && !decoder.Failed(); c = c.Next_Element())
-    if (c.Name() == "DataSet")
-      List_DataSet.emplace_back().Decode_DataSet(c, decoder, device, set_reference);
+    if (c.Name() == "DataSet") List_DataSet.emplace_back().Decode_DataSet(c, decoder, device);
   for (TXml_Node c = element.First_Element(); c; c = c.Next_Element())
     if (c.Name() == "GSEControl") Decode_LN_Goose(c);
 }
@@ -395,77 +533,156 @@ void TIEC_LN::Decode_LN_Goose(TXml_Node element) {
   }
 }
 
-void TIEC_DataSet::Decode_DataSet(TXml_Node element, TScl_Decoder& decoder, TIEC_Device& device,
-                                  std::string_view reference) {
+void TIEC_DataSet::Decode_DataSet(TXml_Node element, TScl_Decoder& decoder, TIEC_Device& device) {
   fName = element.Attribute("name");
-  fReference = Join(reference, fName);
-  for (TXml_Node c = element.First_Element(); c; c = c.Next_Element()) {
+  const size_t n = TScl_Decoder::Count(element, "FCDA");
+  if (!decoder.Charge(n * sizeof(TIEC_Member))) return;
+  List_Member.reserve(n);
+  std::string path;
+  for (TXml_Node c = element.First_Element(); c && !decoder.Failed(); c = c.Next_Element()) {
     if (c.Name() != "FCDA") continue;
-    // The member's node is named by prefix, class and instance together; an
-    // absent prefix or instance is the empty one. Dotted names walk down
-    // through sub-objects and sub-attributes.
-    const std::string_view ldInst = c.Attribute("ldInst");
-    if (ldInst.empty()) continue;
-    TIEC_LDevice* ld = decoder.Member_LDevice(device, ldInst);
-    if (ld == nullptr) continue;
-    TIEC_LN* ln = decoder.Member_LN(*ld, c.Attribute("prefix"), c.Attribute("lnClass"),
-                                    c.Attribute("lnInst"));
-    if (ln == nullptr) continue;
-    TDotted do_path(c.Attribute("doName"));
-    std::string_view part;
-    do_path.Next(part);
-    TIEC_DO* obj = decoder.Member_Child(ln->List_DO, part);
-    while (obj != nullptr && do_path.Next(part))
-      obj = decoder.Member_Child(obj->List_DO, part);
-    if (obj == nullptr) continue;
-    TIEC_DA* da = nullptr;
-    const std::string_view daName = c.Attribute("daName");
-    if (daName.empty()) {
-      da = obj->Find_First_DA();
-    } else {
-      TDotted da_path(daName);
-      da_path.Next(part);
-      da = decoder.Member_Child(obj->List_DA, part);
-      while (da != nullptr && da_path.Next(part))
-        da = decoder.Member_Child(da->List_DA, part);
-    }
-    if (da != nullptr) List_DA.push_back(da);
+    TIEC_Member& m = List_Member.emplace_back();
+    m.fFCDA = c;
+    m.first = static_cast<uint32_t>(List_DA.size());
+    m.fReason = Resolve(m, decoder, device, path);
+    m.count = static_cast<uint32_t>(List_DA.size()) - m.first;
+    if (m.fReason != nullptr) m.fLDevice = nullptr, m.fLN = nullptr;
   }
+}
+
+// The member's node by ldInst, prefix, lnClass and lnInst together (an
+// absent one is the empty one); its object by doName, dotted through
+// sub-objects; then with daName the attribute of that dotted path, which
+// must carry the member's functional constraint, and without daName every
+// attribute of the object and its sub-objects that carries it. Returns why
+// the member does not resolve, or nullptr.
+const char* TIEC_DataSet::Resolve(TIEC_Member& m, TScl_Decoder& decoder, TIEC_Device& device,
+                                  std::string& path) {
+  const TXml_Node c = m.fFCDA;
+  bool has_fc = false;
+  const std::string_view fc = c.Attribute("fc", &has_fc);
+  const std::string_view ldInst = c.Attribute("ldInst");
+  if (ldInst.empty()) return "the member names no logical device (ldInst)";
+  TIEC_LDevice* ld = decoder.Member_LDevice(device, ldInst);
+  if (ld == nullptr) return "no logical device of that ldInst";
+  TIEC_LN* ln =
+      decoder.Member_LN(*ld, c.Attribute("prefix"), c.Attribute("lnClass"), c.Attribute("lnInst"));
+  if (ln == nullptr) return "no logical node of that prefix, lnClass and lnInst";
+  m.fLDevice = ld;
+  m.fLN = ln;
+  const std::string_view doName = c.Attribute("doName");
+  TDotted do_path(doName);
+  std::string_view part;
+  do_path.Next(part);
+  TIEC_DO* obj = decoder.Member_Child(ln->List_DO, part);
+  while (obj != nullptr && do_path.Next(part))
+    obj = decoder.Member_Child(obj->List_DO, part);
+  if (obj == nullptr) return "no data object of that doName";
+  const std::string_view daName = c.Attribute("daName");
+  TIEC_DA* da = nullptr;
+  if (!daName.empty()) {
+    TDotted da_path(daName);
+    da_path.Next(part);
+    da = decoder.Member_Child(obj->List_DA, part);
+    while (da != nullptr && da_path.Next(part))
+      da = decoder.Member_Child(da->List_DA, part);
+    if (da == nullptr) return "no data attribute of that daName";
+  }
+  if (!has_fc || fc.empty()) return "the member has no functional constraint (fc)";
+  if (da != nullptr && da->fFC != fc)
+    return "the attribute's functional constraint is not the member's";
+  const size_t reference_size = device.fName.size() + ld->fName.size() + 1 + ln->fPrefix.size() +
+                                ln->flnClass.size() + ln->fInst.size() + 1 + doName.size() +
+                                (daName.empty() ? 0 : 1 + daName.size());
+  TMember_Gather gather(decoder, *this, fc, reference_size);
+  path.clear();
+  if (da != nullptr)
+    gather.Attribute(*da, path);
+  else
+    gather.Object(*obj, path);
+  if (!decoder.Failed() && List_DA.size() == m.first)
+    return da != nullptr ? "the attribute has no basic attribute of that functional constraint"
+                         : "the data object has no attribute of that functional constraint";
+  return nullptr;
 }
 
 // ---- Loading --------------------------------------------------------------------
 
-std::unique_ptr<TIEC_Device> Load_IEC_Device(const std::string& path, std::string& error) {
+namespace {
+
+// What the process takes besides the document and the device: the program,
+// its libraries, the parser's buffers and the output's.
+constexpr size_t Scl_Process_Memory = size_t{10} << 20;
+
+} // namespace
+
+std::unique_ptr<TIEC_Device> Load_IEC_Device(const std::string& path, std::string& error,
+                                             std::string_view ied_name) {
   auto device = std::make_unique<TIEC_Device>();
   device->fFileName = std::filesystem::path(path).filename().string();
   std::error_code ec;
-  if (std::filesystem::status(path, ec).type() == std::filesystem::file_type::not_found)
-    return device;
+  if (std::filesystem::status(path, ec).type() == std::filesystem::file_type::not_found) {
+    if (ied_name.empty()) return device;
+    error = path + ": no IED named \"" + std::string(ied_name) + "\" (the file does not exist)";
+    return nullptr;
+  }
+  const uintmax_t file_size = std::filesystem::file_size(path, ec);
+  const size_t bound = Scl_Memory_Bound(ec ? 0 : static_cast<size_t>(file_size));
+  TXml_Options options;
+  options.texts = false; // the device is made of attributes alone
+  options.local_namespace = Scl_Namespace;
+  options.max_memory = bound - Scl_Process_Memory;
+  device->fDocument = std::make_unique<TXml_Document>();
+  TXml_Document& doc = *device->fDocument;
+  if (!doc.Load_File(path, error, Scl_File_Limit, options)) return nullptr;
+  const size_t used = Scl_Process_Memory + doc.Memory();
+  TScl_Decoder decoder(path, used < bound ? bound - used : 0);
 
-  TXml_Document doc;
-  if (!doc.Load_File(path, error, Scl_File_Limit)) return nullptr;
   TXml_Node scl;
   for (TXml_Node n = doc.Root(); n && !scl; n = n.Next_Element())
     if (n.Is_Element() && n.Name() == "SCL") scl = n;
-  const TXml_Node ied = scl.Child_Element("IED");
+  const size_t ieds = TScl_Decoder::Count(scl, "IED");
+  if (!decoder.Charge(ieds * sizeof(std::string_view))) {
+    error = decoder.Error();
+    return nullptr;
+  }
+  device->fIED_Names.reserve(ieds);
+  TXml_Node ied;
+  for (TXml_Node c = scl.First_Element(); c; c = c.Next_Element()) {
+    if (c.Name() != "IED") continue;
+    device->fIED_Names.push_back(c.Attribute("name"));
+    if (!ied && (ied_name.empty() || c.Attribute("name") == ied_name)) ied = c;
+  }
+  if (!ied && !ied_name.empty()) {
+    error = path + ": no IED named \"" + std::string(ied_name) + "\"; the file holds ";
+    if (device->fIED_Names.empty()) error += "no IED";
+    for (size_t i = 0; i < device->fIED_Names.size(); ++i)
+      error.append(i == 0 ? "" : ", ").append(1, '"').append(device->fIED_Names[i]).append(1, '"');
+    return nullptr;
+  }
   const TXml_Node templates = scl.Child_Element("DataTypeTemplates");
   if (!ied || !templates) return device;
   device->fName = ied.Attribute("name");
-  const TXml_Node server = ied.Child_Element("AccessPoint").Child_Element("Server");
+  // The first access point that holds a server: one of a client alone does
+  // not hide the server behind it.
+  TXml_Node server;
+  for (TXml_Node ap = ied.First_Element(); ap && !server; ap = ap.Next_Element())
+    if (ap.Name() == "AccessPoint") server = ap.Child_Element("Server");
   if (!server) return device;
 
-  TScl_Decoder decoder(path);
   decoder.Index_Templates(templates);
+  const size_t lds = TScl_Decoder::Count(server, "LDevice");
+  if (decoder.Charge(lds * sizeof(TIEC_LDevice))) device->List_LDevice.reserve(lds);
   for (TXml_Node c = server.First_Element(); c && !decoder.Failed(); c = c.Next_Element())
     if (c.Name() == "LDevice")
-      device->List_LDevice.emplace_back().Decode_LDevice(c, decoder, *device, false, device->fName);
+      device->List_LDevice.emplace_back().Decode_LDevice(c, decoder, *device, false);
   // Second pass, once every logical device exists: the data sets, whose
   // members may lie in any logical device of the file.
   decoder.Index_LDevices(*device);
   size_t k = 0;
   for (TXml_Node c = server.First_Element(); c && !decoder.Failed(); c = c.Next_Element())
     if (c.Name() == "LDevice" && k < device->List_LDevice.size())
-      device->List_LDevice[k++].Decode_LDevice(c, decoder, *device, true, device->fName);
+      device->List_LDevice[k++].Decode_LDevice(c, decoder, *device, true);
   if (decoder.Failed()) {
     error = decoder.Error();
     return nullptr;

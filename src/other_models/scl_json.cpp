@@ -8,83 +8,173 @@ namespace zentar {
 
 namespace {
 
-void Append_Field(std::string& out, const char* key, std::string_view value) {
-  out.append(1, '"').append(key).append("\":");
-  Append_Json_String(out, value);
-}
+// The JSON text of one device, written as it is produced; object references
+// are built on the way down the tree, one at a time.
+class TJson_Writer {
+public:
+  TJson_Writer(const TIEC_Device& device, std::FILE* file) : device_(device), file_(file) {}
 
-// `"key":[...]`, each item written by `append`.
-template <class T, class Append>
-void Append_List(std::string& out, const char* key, const std::vector<T>& items, Append append) {
-  out.append(1, '"').append(key).append("\":[");
-  for (size_t i = 0; i < items.size(); ++i) {
-    if (i > 0) out += ',';
-    append(out, items[i]);
+  bool Device() {
+    out_ += '{';
+    Field("name", device_.fName);
+    out_ += ',';
+    Field("file", device_.fFileName);
+    out_ += ",\"ieds\":[";
+    for (size_t i = 0; i < device_.fIED_Names.size(); ++i) {
+      if (i > 0) out_ += ',';
+      Append_Json_String(out_, device_.fIED_Names[i]);
+    }
+    out_ += ']';
+    out_ += ',';
+    List("ldevices", device_.List_LDevice, [this](const TIEC_LDevice& ld) { LDevice(ld); });
+    out_ += '}';
+    Flush();
+    return ok_;
   }
-  out += ']';
-}
 
-void Append_DA(std::string& out, const TIEC_DA& da) {
-  out += '{';
-  Append_Field(out, "name", da.fName);
-  out += ',';
-  Append_Field(out, "reference", da.fReference);
-  out += ',';
-  Append_Field(out, "fc", da.fFC);
-  out += ',';
-  Append_Field(out, "bType", da.fbType);
-  out += ',';
-  Append_List(out, "das", da.List_DA, Append_DA);
-  out += '}';
-}
+  std::string& Text() { return out_; }
 
-void Append_DO(std::string& out, const TIEC_DO& obj) {
-  out += '{';
-  Append_Field(out, "name", obj.fName);
-  out += ',';
-  Append_List(out, "dos", obj.List_DO, Append_DO);
-  out += ',';
-  Append_List(out, "das", obj.List_DA, Append_DA);
-  out += '}';
-}
+private:
+  static constexpr size_t Piece = size_t{64} << 10;
 
-void Append_DataSet(std::string& out, const TIEC_DataSet& ds) {
-  out += '{';
-  Append_Field(out, "name", ds.fName);
-  out += ',';
-  Append_Field(out, "reference", ds.fReference);
-  out += ',';
-  Append_Field(out, "goose", ds.fGooseName);
-  out += ',';
-  Append_List(out, "members", ds.List_DA, [](std::string& o, const auto& member) {
-    Append_Json_String(o, member->fReference);
-  });
-  out += '}';
-}
+  void Flush() {
+    if (file_ == nullptr || out_.empty()) return;
+    if (std::fwrite(out_.data(), 1, out_.size(), file_) != out_.size()) ok_ = false;
+    out_.clear();
+  }
+  void Maybe_Flush() {
+    if (out_.size() >= Piece) Flush();
+  }
 
-void Append_LN(std::string& out, const TIEC_LN& ln) {
-  out += '{';
-  Append_Field(out, "lnClass", ln.flnClass);
-  out += ',';
-  Append_Field(out, "lnType", ln.flnType);
-  out += ',';
-  Append_Field(out, "prefix", ln.fPrefix);
-  out += ',';
-  Append_Field(out, "inst", ln.fInst);
-  out += ',';
-  Append_List(out, "dos", ln.List_DO, Append_DO);
-  out += ',';
-  Append_List(out, "datasets", ln.List_DataSet, Append_DataSet);
-  out += '}';
-}
+  void Field(const char* key, std::string_view value) {
+    out_.append(1, '"').append(key).append("\":");
+    Append_Json_String(out_, value);
+  }
 
-void Append_LDevice(std::string& out, const TIEC_LDevice& ld) {
-  out += '{';
-  Append_Field(out, "name", ld.fName);
-  out += ',';
-  Append_List(out, "lns", ld.List_LN, Append_LN);
-  out += '}';
-}
+  // `"key":[...]`, each item written by `item`.
+  template <class T, class F> void List(const char* key, const std::vector<T>& items, F item) {
+    out_.append(1, '"').append(key).append("\":[");
+    for (size_t i = 0; i < items.size(); ++i) {
+      if (i > 0) out_ += ',';
+      item(items[i]);
+    }
+    out_ += ']';
+  }
+
+  void LDevice(const TIEC_LDevice& ld) {
+    out_ += '{';
+    Field("name", ld.fName);
+    out_ += ',';
+    List("lns", ld.List_LN, [&](const TIEC_LN& ln) { LN(ld, ln); });
+    out_ += '}';
+  }
+
+  void LN(const TIEC_LDevice& ld, const TIEC_LN& ln) {
+    out_ += '{';
+    Field("lnClass", ln.flnClass);
+    out_ += ',';
+    Field("lnType", ln.flnType);
+    out_ += ',';
+    Field("prefix", ln.fPrefix);
+    out_ += ',';
+    Field("inst", ln.fInst);
+    out_ += ',';
+    reference_.clear();
+    Append_LN_Reference(reference_, device_, ld, ln);
+    List("dos", ln.List_DO, [this](const TIEC_DO& obj) { DO(obj); });
+    out_ += ',';
+    List("datasets", ln.List_DataSet, [&](const TIEC_DataSet& ds) { DataSet(ld, ln, ds); });
+    out_ += '}';
+    Maybe_Flush();
+  }
+
+  void DO(const TIEC_DO& obj) {
+    const size_t mark = reference_.size();
+    reference_.append(1, '.').append(obj.fName);
+    out_ += '{';
+    Field("name", obj.fName);
+    out_ += ',';
+    List("dos", obj.List_DO, [this](const TIEC_DO& sub) { DO(sub); });
+    out_ += ',';
+    List("das", obj.List_DA, [this](const TIEC_DA& da) { DA(da); });
+    out_ += '}';
+    reference_.resize(mark);
+  }
+
+  void DA(const TIEC_DA& da) {
+    const size_t mark = reference_.size();
+    reference_.append(1, '.').append(da.fName);
+    out_ += '{';
+    Field("name", da.fName);
+    out_ += ',';
+    Field("reference", reference_);
+    out_ += ',';
+    Field("fc", da.fFC);
+    out_ += ',';
+    Field("bType", da.fbType);
+    out_ += ',';
+    List("das", da.List_DA, [this](const TIEC_DA& sub) { DA(sub); });
+    out_ += '}';
+    reference_.resize(mark);
+    Maybe_Flush();
+  }
+
+  void DataSet(const TIEC_LDevice& ld, const TIEC_LN& ln, const TIEC_DataSet& ds) {
+    out_ += '{';
+    Field("name", ds.fName);
+    out_ += ',';
+    std::string text;
+    Append_LN_Reference(text, device_, ld, ln);
+    text.append(1, '.').append(ds.fName);
+    Field("reference", text);
+    out_ += ',';
+    Field("goose", ds.fGooseName);
+    out_ += ",\"members\":[";
+    bool first = true;
+    for (const TIEC_Member& m : ds.List_Member) {
+      if (m.fReason != nullptr) continue;
+      out_ += first ? "{" : ",{";
+      first = false;
+      text.clear();
+      Append_Member_Reference(text, device_, m);
+      Field("reference", text);
+      out_ += ',';
+      Field("fc", m.fFCDA.Attribute("fc"));
+      out_ += ",\"attributes\":[";
+      for (size_t i = m.first; i < m.first + m.count; ++i) {
+        if (i > m.first) out_ += ',';
+        text.clear();
+        Append_Attribute_Reference(text, device_, ds, m, i);
+        Append_Json_String(out_, text);
+        Maybe_Flush();
+      }
+      out_ += "]}";
+    }
+    out_ += "],\"unresolved\":[";
+    first = true;
+    for (const TIEC_Member& m : ds.List_Member) {
+      if (m.fReason == nullptr) continue;
+      out_ += first ? "{" : ",{";
+      first = false;
+      text.clear();
+      Append_FCDA_Text(text, m.fFCDA);
+      Field("member", text);
+      out_ += ',';
+      Field("fc", m.fFCDA.Attribute("fc"));
+      out_ += ',';
+      Field("reason", m.fReason);
+      out_ += '}';
+      Maybe_Flush();
+    }
+    out_ += "]}";
+  }
+
+  const TIEC_Device& device_;
+  std::FILE* file_;
+  std::string out_;
+  std::string reference_; // of the node, object or attribute being written
+  bool ok_ = true;
+};
 
 } // namespace
 
@@ -93,6 +183,16 @@ void Append_Json_String(std::string& out, std::string_view text) {
   out += '"';
   size_t i = 0;
   while (i < text.size()) {
+    // A run of characters that need nothing goes in as it is.
+    size_t run = i;
+    while (run < text.size()) {
+      const auto c = static_cast<unsigned char>(text[run]);
+      if (c < 0x20 || c == '"' || c == '\\' || c >= 0x80) break;
+      ++run;
+    }
+    out.append(text, i, run - i);
+    i = run;
+    if (i == text.size()) break;
     const auto c = static_cast<unsigned char>(text[i]);
     if (c >= 0x80) {
       const size_t len = Utf8_Sequence_Length(text.substr(i));
@@ -122,26 +222,21 @@ void Append_Json_String(std::string& out, std::string_view text) {
       out += "\\t";
       break;
     default:
-      if (c < 0x20) {
-        out.append("\\u00").append(1, hex[c >> 4]).append(1, hex[c & 15]);
-      } else {
-        out += static_cast<char>(c);
-      }
+      out.append("\\u00").append(1, hex[c >> 4]).append(1, hex[c & 15]);
     }
     ++i;
   }
   out += '"';
 }
 
+bool Write_IEC_Device_Json(const TIEC_Device& device, std::FILE* out) {
+  return TJson_Writer(device, out).Device();
+}
+
 std::string IEC_Device_Json(const TIEC_Device& device) {
-  std::string out = "{";
-  Append_Field(out, "name", device.fName);
-  out += ',';
-  Append_Field(out, "file", device.fFileName);
-  out += ',';
-  Append_List(out, "ldevices", device.List_LDevice, Append_LDevice);
-  out += '}';
-  return out;
+  TJson_Writer writer(device, nullptr);
+  writer.Device();
+  return std::move(writer.Text());
 }
 
 } // namespace zentar

@@ -15,14 +15,18 @@ struct TScl_Run {
   std::string out, err;
 };
 
-TScl_Run Run_Scl(const std::vector<std::string>& args) {
+// Runs zentar-cli scl with `args`; with `limit_kib`, in a shell whose
+// address space is limited to that (ulimit -v).
+TScl_Run Run_Scl(const std::vector<std::string>& args, long limit_kib = 0) {
   TTemp_Dir io;
   std::string command = "'" ZENTAR_BINARY_DIR "/zentar-cli' scl";
+  if (limit_kib > 0) command = "ulimit -v " + std::to_string(limit_kib) + "; exec " + command;
   for (const std::string& a : args)
     command.append(" '").append(a).append("'"); // the tests' paths hold no quote
   command.append(" >'").append(io / "out").append("' 2>'").append(io / "err").append("'");
   const int status = std::system(command.c_str());
   TScl_Run r;
+  // A command killed by a signal shows through the shell as 128 + signal.
   r.exit_code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
   r.out = Read_Text(io / "out");
   r.err = Read_Text(io / "err");
@@ -40,15 +44,81 @@ TEST(Cli_Scl, Prints_The_Device_As_One_Line_Of_JSON) {
   const TScl_Run r = Run_Scl({dir / "d.cid"});
   EXPECT_EQ(r.exit_code, 0) << r.err;
   EXPECT_EQ(r.err, "");
-  EXPECT_EQ(r.out, R"({"name":"I","file":"d.cid","ldevices":[{"name":"L","lns":[{"lnClass":"LLN0",)"
-                   R"("lnType":"T","prefix":"","inst":"","dos":[{"name":"Beh","dos":[],"das":[)"
-                   R"({"name":"stVal","reference":"IL/LLN0.Beh.stVal","fc":"ST","bType":"Enum",)"
-                   R"("das":[]}]}],"datasets":[]}]}]})"
-                   "\n");
+  EXPECT_EQ(
+      r.out,
+      R"({"name":"I","file":"d.cid","ieds":["I"],"ldevices":[{"name":"L","lns":[{"lnClass":"LLN0",)"
+      R"("lnType":"T","prefix":"","inst":"","dos":[{"name":"Beh","dos":[],"das":[)"
+      R"({"name":"stVal","reference":"IL/LLN0.Beh.stVal","fc":"ST","bType":"Enum",)"
+      R"("das":[]}]}],"datasets":[]}]}]})"
+      "\n");
 
   const TScl_Run missing = Run_Scl({dir / "none.scd"});
   EXPECT_EQ(missing.exit_code, 0) << missing.err;
-  EXPECT_EQ(missing.out, "{\"name\":\"\",\"file\":\"none.scd\",\"ldevices\":[]}\n");
+  EXPECT_EQ(missing.out, "{\"name\":\"\",\"file\":\"none.scd\",\"ieds\":[],\"ldevices\":[]}\n");
+}
+
+TEST(Cli_Scl, Ied_Chooses_The_Device_And_An_Unknown_Name_Lists_Those_Held) {
+  TTemp_Dir dir;
+  Write_Text(dir / "s.scd",
+             "<SCL><IED name=\"A\"/><IED name=\"B\"><AccessPoint><Server><LDevice inst=\"L\"/>"
+             "</Server></AccessPoint></IED><DataTypeTemplates/></SCL>");
+  const TScl_Run b = Run_Scl({dir / "s.scd", "--ied", "B"});
+  EXPECT_EQ(b.exit_code, 0) << b.err;
+  EXPECT_EQ(b.out,
+            R"({"name":"B","file":"s.scd","ieds":["A","B"],"ldevices":[{"name":"L","lns":[]}]})"
+            "\n");
+  const TScl_Run first = Run_Scl({dir / "s.scd"});
+  EXPECT_EQ(first.out, R"({"name":"A","file":"s.scd","ieds":["A","B"],"ldevices":[]})"
+                       "\n");
+  const TScl_Run unknown = Run_Scl({dir / "s.scd", "--ied", "C"});
+  EXPECT_EQ(unknown.exit_code, 1);
+  EXPECT_EQ(unknown.out, "");
+  EXPECT_NE(unknown.err.find("no IED named \"C\"; the file holds \"A\", \"B\""), std::string::npos)
+      << unknown.err;
+}
+
+// Small files whose types or data sets fan out into far more than any
+// memory: refused with a message under a limit of 512 MiB of address space,
+// never ended by a signal.
+TEST(Cli_Scl, Fan_Out_Files_Are_Refused_Within_A_Memory_Limit) {
+  const std::string head = "<SCL><IED name=\"I\"><AccessPoint><Server><LDevice inst=\"L\">"
+                           "<LN0 lnClass=\"LLN0\" inst=\"\" lnType=\"N\"><DataSet name=\"D\">";
+  const std::string middle =
+      "</DataSet></LN0></LDevice></Server></AccessPoint></IED><DataTypeTemplates>"
+      "<LNodeType id=\"N\" lnClass=\"LLN0\"><DO name=\"D\" type=\"O\"/></LNodeType>"
+      "<DOType id=\"O\"><DA name=\"x\" bType=\"Struct\" type=\"T0\" fc=\"ST\"/></DOType>";
+  // Levels of structures of two components each, with names of `name_size`.
+  const auto types = [](int levels, size_t name_size) {
+    std::string t;
+    for (int i = 0; i < levels; ++i) {
+      const std::string bda = "<BDA name=\"" + std::string(name_size, 'n') +
+                              "\" bType=\"Struct\" type=\"T" + std::to_string(i + 1) + "\"/>";
+      t += "<DAType id=\"T" + std::to_string(i) + "\">" + bda + bda + "</DAType>";
+    }
+    return t;
+  };
+  std::string members;
+  for (int i = 0; i < 4000; ++i)
+    members += "<FCDA ldInst=\"L\" lnClass=\"LLN0\" doName=\"D\" fc=\"ST\"/>";
+  const struct {
+    const char* what;
+    std::string text;
+  } cases[] = {
+      {"2^30 attributes", head + middle + types(30, 1) + "</DataTypeTemplates></SCL>"},
+      {"2^20 attributes with long names",
+       head + middle + types(20, 200) + "</DataTypeTemplates></SCL>"},
+      {"4000 members of 2^14 attributes each",
+       head + members + middle + types(14, 1) + "</DataTypeTemplates></SCL>"},
+  };
+  TTemp_Dir dir;
+  for (const auto& c : cases) {
+    Write_Text(dir / "fan.icd", c.text);
+    const TScl_Run r = Run_Scl({dir / "fan.icd"}, 512 * 1024);
+    EXPECT_EQ(r.exit_code, 1) << c.what << ": " << r.err;
+    EXPECT_EQ(r.out, "") << c.what;
+    EXPECT_NE(r.err.find("would take more memory than a file of its size may"), std::string::npos)
+        << c.what << ": " << r.err;
+  }
 }
 
 TEST(Cli_Scl, Refusals_Exit_1_And_Wrong_Usage_Exits_2) {
@@ -66,12 +136,15 @@ TEST(Cli_Scl, Refusals_Exit_1_And_Wrong_Usage_Exits_2) {
     EXPECT_NE(r.err.find(dir / file), std::string::npos) << r.err;
   }
   EXPECT_NE(Run_Scl({dir / "loop.icd"}).err.find("\"Loop\""), std::string::npos);
-  for (const std::vector<std::string>& args :
-       {std::vector<std::string>{}, {""}, {dir / "bad.icd", "x"}}) {
+  for (const std::vector<std::string>& args : {std::vector<std::string>{},
+                                               {""},
+                                               {dir / "bad.icd", "x"},
+                                               {dir / "bad.icd", "--ied"},
+                                               {dir / "bad.icd", "--x", "A"}}) {
     const TScl_Run r = Run_Scl(args);
     EXPECT_EQ(r.exit_code, 2) << args.size();
     EXPECT_EQ(r.out, "");
-    EXPECT_NE(r.err.find("usage: zentar-cli scl FILE"), std::string::npos) << r.err;
+    EXPECT_NE(r.err.find("usage: zentar-cli scl FILE [--ied NAME]"), std::string::npos) << r.err;
   }
 }
 

@@ -101,7 +101,7 @@ TEST(Cli, Help_Of_Each_Command) {
                   {"check", "zentar-cli check PROJECT_FOLDER"},
                   {"esi", "zentar-cli esi PROJECT_FOLDER OUTPUT_FILE"},
                   {"mib", "zentar-cli mib PROJECT_FOLDER OUTPUT_FILE"},
-                  {"scl", "zentar-cli scl FILE"},
+                  {"scl", "zentar-cli scl FILE [--ied NAME]"},
                   {"dbc", "zentar-cli dbc export PROJECT_FOLDER OUT.dbc"}};
   for (const auto& c : commands) {
     EXPECT_NE(overview.out.find(std::string("  ") + c.usage + "\n"), std::string::npos) << c.name;

@@ -29,13 +29,14 @@ const char* const Server = R"(
       <!-- no daName: the first leaf attribute -->
       <FCDA ldInst="LD0" lnClass="PTOC" lnInst="3" doName="Op" fc="ST"/>
       <FCDA ldInst="LD1" lnClass="MMXU" lnInst="1" doName="A.phsA" daName="cVal.mag.f" fc="MX"/>
-      <FCDA ldInst="LD0" prefix="Q0" lnClass="XCBR" lnInst="1" doName="Pos" daName="Oper.origin.orCat"/>
-      <FCDA ldInst="LD0" lnClass="XCBR" lnInst="1" doName="Pos" daName="stVal"/>
-      <FCDA ldInst="LDX" lnClass="LLN0" doName="Mod" daName="stVal"/>
-      <FCDA lnClass="LLN0" doName="Mod" daName="stVal"/>
-      <FCDA ldInst="LD0" lnClass="LLN0" doName="Mod" daName="nope"/>
-      <FCDA ldInst="LD0" lnClass="LLN0" doName="Mod.stVal"/>
+      <FCDA ldInst="LD0" prefix="Q0" lnClass="XCBR" lnInst="1" doName="Pos" daName="Oper.origin.orCat" fc="CO"/>
+      <FCDA ldInst="LD0" lnClass="XCBR" lnInst="1" doName="Pos" daName="stVal" fc="ST"/>
+      <FCDA ldInst="LDX" lnClass="LLN0" doName="Mod" daName="stVal" fc="ST"/>
+      <FCDA lnClass="LLN0" doName="Mod" daName="stVal" fc="ST"/>
+      <FCDA ldInst="LD0" lnClass="LLN0" doName="Mod" daName="nope" fc="ST"/>
+      <FCDA ldInst="LD0" lnClass="LLN0" doName="Mod.stVal" fc="ST"/>
       <FCDA ldInst="LD0" lnClass="LLN0" doName="Mod" daName="q"/>
+      <FCDA ldInst="LD0" lnClass="LLN0" doName="Mod" daName="q" fc="ST"/>
     </DataSet>
     <DataSet name="Empty"/>
     <GSEControl name="gcb1" datSet="Prot"/>
@@ -44,7 +45,7 @@ const char* const Server = R"(
   </LN0>
   <!-- a comment between nodes -->
   <LN prefix="Q0" lnClass="XCBR" inst="1" lnType="XCBR_T">
-    <DataSet name="Local"><FCDA ldInst="LD0" prefix="Q0" lnClass="XCBR" lnInst="1" doName="Pos"/></DataSet>
+    <DataSet name="Local"><FCDA ldInst="LD0" prefix="Q0" lnClass="XCBR" lnInst="1" doName="Pos" fc="ST"/></DataSet>
   </LN>
   <LN lnClass="PTOC" inst="1" lnType="PTOC_T"/>
   <LN lnClass="PTOC" inst="2" lnType="PTOC_T"/>
@@ -88,16 +89,20 @@ std::unique_ptr<TIEC_Device> Load(const TTemp_Dir& dir, const std::string& text,
   return Load_IEC_Device(dir / name, error);
 }
 
-void Collect(const std::vector<TIEC_DA>& list, std::map<std::string, const TIEC_DA*>& out) {
+void Collect(const std::vector<TIEC_DA>& list, const std::string& parent,
+             std::map<std::string, const TIEC_DA*>& out) {
   for (const TIEC_DA& da : list) {
-    out.emplace(da.fReference, &da);
-    Collect(da.List_DA, out);
+    const std::string reference = parent + "." + std::string(da.fName);
+    out.emplace(reference, &da);
+    Collect(da.List_DA, reference, out);
   }
 }
-void Collect(const std::vector<TIEC_DO>& list, std::map<std::string, const TIEC_DA*>& out) {
+void Collect(const std::vector<TIEC_DO>& list, const std::string& parent,
+             std::map<std::string, const TIEC_DA*>& out) {
   for (const TIEC_DO& obj : list) {
-    Collect(obj.List_DA, out);
-    Collect(obj.List_DO, out);
+    const std::string reference = parent + "." + std::string(obj.fName);
+    Collect(obj.List_DA, reference, out);
+    Collect(obj.List_DO, reference, out);
   }
 }
 
@@ -105,16 +110,44 @@ void Collect(const std::vector<TIEC_DO>& list, std::map<std::string, const TIEC_
 std::map<std::string, const TIEC_DA*> Attributes(const TIEC_Device& device) {
   std::map<std::string, const TIEC_DA*> out;
   for (const TIEC_LDevice& ld : device.List_LDevice)
-    for (const TIEC_LN& ln : ld.List_LN)
-      Collect(ln.List_DO, out);
+    for (const TIEC_LN& ln : ld.List_LN) {
+      std::string reference;
+      Append_LN_Reference(reference, device, ld, ln);
+      Collect(ln.List_DO, reference, out);
+    }
   return out;
 }
 
-std::vector<std::string> Members(const TIEC_DataSet& ds) {
-  std::vector<std::string> refs;
-  for (const TIEC_DA* da : ds.List_DA)
-    refs.push_back(da->fReference);
-  return refs;
+// Every member of every data set: "<reference> <fc>: <attribute> <attribute>..."
+// when it resolves, "? <FCDA as written> <fc>: <reason>" when not.
+void Add_Member_Lines(const TIEC_Device& device, const TIEC_DataSet& ds,
+                      std::vector<std::string>& lines) {
+  for (const TIEC_Member& m : ds.List_Member) {
+    std::string line;
+    const std::string fc(m.fFCDA.Attribute("fc"));
+    if (m.fReason != nullptr) {
+      line = "? ";
+      Append_FCDA_Text(line, m.fFCDA);
+      lines.push_back(line + " " + fc + ": " + m.fReason);
+      continue;
+    }
+    Append_Member_Reference(line, device, m);
+    line += " " + fc + ":";
+    for (size_t i = m.first; i < m.first + m.count; ++i) {
+      line += ' ';
+      Append_Attribute_Reference(line, device, ds, m, i);
+      EXPECT_EQ(ds.List_DA[i]->fFC, fc) << line;
+    }
+    lines.push_back(line);
+  }
+}
+std::vector<std::string> Member_Lines(const TIEC_Device& device) {
+  std::vector<std::string> lines;
+  for (const TIEC_LDevice& ld : device.List_LDevice)
+    for (const TIEC_LN& ln : ld.List_LN)
+      for (const TIEC_DataSet& ds : ln.List_DataSet)
+        Add_Member_Lines(device, ds, lines);
+  return lines;
 }
 
 class Scl_Device : public ::testing::Test {
@@ -136,7 +169,8 @@ TEST_F(Scl_Device, Devices_Nodes_And_Objects_In_File_Order) {
   EXPECT_EQ(ld0.fName, "LD0");
   std::vector<std::string> nodes;
   for (const TIEC_LN& ln : ld0.List_LN)
-    nodes.push_back(ln.fPrefix + "|" + ln.flnClass + "|" + ln.fInst + "|" + ln.flnType);
+    nodes.push_back(std::string(ln.fPrefix) + "|" + std::string(ln.flnClass) + "|" +
+                    std::string(ln.fInst) + "|" + std::string(ln.flnType));
   // The lower-case "ln" is no node; names are compared exactly.
   EXPECT_EQ(nodes, (std::vector<std::string>{"|LLN0||LLN0_T", "Q0|XCBR|1|XCBR_T", "|PTOC|1|PTOC_T",
                                              "|PTOC|2|PTOC_T", "|PTOC|3|PTOC_T",
@@ -144,7 +178,7 @@ TEST_F(Scl_Device, Devices_Nodes_And_Objects_In_File_Order) {
   // Both LNodeTypes of one id give their objects; a missing type gives none.
   std::vector<std::string> ptoc_dos;
   for (const TIEC_DO& obj : ld0.List_LN[2].List_DO)
-    ptoc_dos.push_back(obj.fName);
+    ptoc_dos.emplace_back(obj.fName);
   EXPECT_EQ(ptoc_dos, (std::vector<std::string>{"Op", "Str"}));
   EXPECT_TRUE(ld0.List_LN[5].List_DO.empty());
   EXPECT_TRUE(ld0.List_LN[6].List_DO.empty());
@@ -193,30 +227,169 @@ TEST_F(Scl_Device, Attribute_References_Constraints_And_Types) {
   EXPECT_EQ(all.size(), 3 * 2 + 7 + 3 * 3 + 2 * (1 + 2 + 2 + 1) + 1 + 3);
 }
 
-TEST_F(Scl_Device, Data_Set_Members_Resolve_By_Full_Node_Name_And_Dotted_Paths) {
+TEST_F(Scl_Device, Data_Set_Members_Resolve_By_Full_Node_Name_Dotted_Paths_And_Fc) {
   const TIEC_LN& lln0 = device->List_LDevice[0].List_LN[0];
   ASSERT_EQ(lln0.List_DataSet.size(), 2u);
   const TIEC_DataSet& prot = lln0.List_DataSet[0];
   EXPECT_EQ(prot.fName, "Prot");
-  EXPECT_EQ(prot.fReference, "IED1LD0/LLN0.Prot");
   EXPECT_EQ(prot.fGooseName, "gcb1");
-  // Left out: no node without prefix, unknown or empty ldInst, unknown
-  // attribute, an attribute name in doName.
-  EXPECT_EQ(Members(prot), (std::vector<std::string>{
-                               "IED1LD0/PTOC2.Op.general", "IED1LD0/PTOC3.Op.general",
-                               "IED1LD1/MMXU1.A.phsA.cVal.mag.f",
-                               "IED1LD0/Q0XCBR1.Pos.Oper.origin.orCat", "IED1LD0/LLN0.Mod.q"}));
+  EXPECT_EQ(Member_Lines(*device),
+            (std::vector<std::string>{
+                "IED1LD0/PTOC2.Op.general ST: IED1LD0/PTOC2.Op.general",
+                // Without daName: every attribute of that fc, both DOTypes of the id.
+                "IED1LD0/PTOC3.Op ST: IED1LD0/PTOC3.Op.general IED1LD0/PTOC3.Op.phsA",
+                "IED1LD1/MMXU1.A.phsA.cVal.mag.f MX: IED1LD1/MMXU1.A.phsA.cVal.mag.f",
+                // The constraint inherited from the structure.
+                "IED1LD0/Q0XCBR1.Pos.Oper.origin.orCat CO: IED1LD0/Q0XCBR1.Pos.Oper.origin.orCat",
+                "? LD0/XCBR1.Pos.stVal ST: no logical node of that prefix, lnClass and lnInst",
+                "? LDX/LLN0.Mod.stVal ST: no logical device of that ldInst",
+                "? /LLN0.Mod.stVal ST: the member names no logical device (ldInst)",
+                "? LD0/LLN0.Mod.nope ST: no data attribute of that daName",
+                "? LD0/LLN0.Mod.stVal ST: no data object of that doName",
+                "? LD0/LLN0.Mod.q : the member has no functional constraint (fc)",
+                "IED1LD0/LLN0.Mod.q ST: IED1LD0/LLN0.Mod.q",
+                "IED1LD0/Q0XCBR1.Pos ST: IED1LD0/Q0XCBR1.Pos.stVal",
+            }));
   // Members point into the device's own tree.
   EXPECT_EQ(prot.List_DA[0], device->Find_LDevice("LD0")->List_LN[3].List_DO[0].Find_DA("general"));
   EXPECT_EQ(lln0.List_DataSet[1].fGooseName, "");
   EXPECT_TRUE(lln0.List_DataSet[1].List_DA.empty());
-
-  const TIEC_LN& xcbr = device->List_LDevice[0].List_LN[1];
-  ASSERT_EQ(xcbr.List_DataSet.size(), 1u);
-  EXPECT_EQ(xcbr.List_DataSet[0].fReference, "IED1LD0/Q0XCBR1.Local");
-  EXPECT_EQ(Members(xcbr.List_DataSet[0]), (std::vector<std::string>{"IED1LD0/Q0XCBR1.Pos.stVal"}));
+  EXPECT_EQ(device->List_LDevice[0].List_LN[1].List_DataSet[0].fName, "Local");
   // A node without lnType has no data sets.
   EXPECT_TRUE(device->List_LDevice[0].List_LN[6].List_DataSet.empty());
+}
+
+// One small file per rule: the members it gives, or (with `ied`) the device
+// it picks.
+TEST(Scl_Device_Members, Rules_Of_Resolution) {
+  const std::string templates = R"(
+<LNodeType id="MMXU_T" lnClass="MMXU"><DO name="A" type="WYE_T"/><DO name="Beh" type="ENS_T"/></LNodeType>
+<LNodeType id="XCBR_T" lnClass="XCBR"><DO name="Pos" type="DPC_T"/></LNodeType>
+<DOType id="WYE_T" cdc="WYE"><SDO name="phsA" type="CMV_T"/><DA name="d" bType="VisString255" fc="DC"/>
+  <SDO name="phsB" type="CMV_T"/><DA name="angRef" bType="Enum" type="AR" fc="CF"/></DOType>
+<DOType id="CMV_T" cdc="CMV"><DA name="cVal" bType="Struct" type="Vector_T" fc="MX"/>
+  <DA name="q" bType="Quality" fc="MX"/><DA name="t" bType="Timestamp" fc="MX"/></DOType>
+<DOType id="ENS_T" cdc="ENS"><DA name="stVal" bType="Enum" type="Beh" fc="ST"/></DOType>
+<DOType id="DPC_T" cdc="DPC"><DA name="Oper" bType="Struct" type="Oper_T" fc="CO"/>
+  <DA name="stVal" bType="Dbpos" fc="ST"/><DA name="q" bType="Quality" fc="ST"/>
+  <DA name="ctlModel" bType="Enum" type="CM" fc="CF"/><DA name="t" bType="Timestamp" fc="ST"/></DOType>
+<DAType id="Vector_T"><BDA name="mag" bType="Struct" type="AV_T"/><BDA name="ang" bType="Struct" type="AV_T"/></DAType>
+<DAType id="AV_T"><BDA name="f" bType="FLOAT32"/><BDA name="i" bType="INT32"/></DAType>
+<DAType id="Oper_T"><BDA name="ctlVal" bType="Dbpos"/><BDA name="T" bType="Timestamp"/></DAType>)";
+  const auto file = [&](const std::string& fcda, const std::string& root = "SCL",
+                        const std::string& ns = "") {
+    const std::string p = root == "SCL" ? "" : root.substr(0, root.find(':') + 1);
+    return "<" + root + ns + "><" + p + "IED name=\"I\"><" + p + "AccessPoint name=\"P\"><" + p +
+           "Server><" + p + "LDevice inst=\"L\"><" + p +
+           "LN0 lnClass=\"LLN0\" inst=\"\" lnType=\"X\"><" + p + "DataSet name=\"D\">" + fcda +
+           "</" + p + "DataSet></" + p + "LN0><" + p +
+           "LN lnClass=\"MMXU\" inst=\"1\" lnType=\"MMXU_T\"/><" + p +
+           "LN prefix=\"Q0\" lnClass=\"XCBR\" inst=\"1\" lnType=\"XCBR_T\"/></" + p + "LDevice></" +
+           p + "Server></" + p + "AccessPoint></" + p + "IED><" + p + "DataTypeTemplates>" +
+           templates + "<LNodeType id=\"X\" lnClass=\"LLN0\"/></" + p + "DataTypeTemplates></" +
+           root + ">";
+  };
+  const auto member = [](const std::string& attributes) {
+    return "<FCDA ldInst=\"L\" " + attributes + "/>";
+  };
+  struct TCase {
+    const char* what;
+    std::string text;
+    std::vector<std::string> lines;
+  };
+  const TCase cases[] = {
+      {"FCD member with sub-objects: the attributes of its fc in template order",
+       file(member("lnClass=\"MMXU\" lnInst=\"1\" doName=\"A\" fc=\"MX\"")),
+       {"IL/MMXU1.A MX: IL/MMXU1.A.phsA.cVal.mag.f IL/MMXU1.A.phsA.cVal.mag.i "
+        "IL/MMXU1.A.phsA.cVal.ang.f IL/MMXU1.A.phsA.cVal.ang.i IL/MMXU1.A.phsA.q IL/MMXU1.A.phsA.t "
+        "IL/MMXU1.A.phsB.cVal.mag.f IL/MMXU1.A.phsB.cVal.mag.i IL/MMXU1.A.phsB.cVal.ang.f "
+        "IL/MMXU1.A.phsB.cVal.ang.i IL/MMXU1.A.phsB.q IL/MMXU1.A.phsB.t"}},
+      {"sub-objects and attributes interleaved, the template's order kept",
+       file(member("lnClass=\"MMXU\" lnInst=\"1\" doName=\"A\" fc=\"DC\"") +
+            member("lnClass=\"MMXU\" lnInst=\"1\" doName=\"A\" fc=\"CF\"")),
+       {"IL/MMXU1.A DC: IL/MMXU1.A.d", "IL/MMXU1.A CF: IL/MMXU1.A.angRef"}},
+      {"FCD member of a sub-object",
+       file(member("lnClass=\"MMXU\" lnInst=\"1\" doName=\"A.phsB\" fc=\"MX\"")),
+       {"IL/MMXU1.A.phsB MX: IL/MMXU1.A.phsB.cVal.mag.f IL/MMXU1.A.phsB.cVal.mag.i "
+        "IL/MMXU1.A.phsB.cVal.ang.f IL/MMXU1.A.phsB.cVal.ang.i IL/MMXU1.A.phsB.q "
+        "IL/MMXU1.A.phsB.t"}},
+      {"fc filtering a mixed data object: status only, no control",
+       file(member("prefix=\"Q0\" lnClass=\"XCBR\" lnInst=\"1\" doName=\"Pos\" fc=\"ST\"") +
+            member("prefix=\"Q0\" lnClass=\"XCBR\" lnInst=\"1\" doName=\"Pos\" fc=\"CO\"")),
+       {"IL/Q0XCBR1.Pos ST: IL/Q0XCBR1.Pos.stVal IL/Q0XCBR1.Pos.q IL/Q0XCBR1.Pos.t",
+        "IL/Q0XCBR1.Pos CO: IL/Q0XCBR1.Pos.Oper.ctlVal IL/Q0XCBR1.Pos.Oper.T"}},
+      {"FCDA with a structured daName: the structure's basic attributes",
+       file(member("lnClass=\"MMXU\" lnInst=\"1\" doName=\"A.phsA\" daName=\"cVal.mag\" "
+                   "fc=\"MX\"") +
+            member("lnClass=\"MMXU\" lnInst=\"1\" doName=\"A.phsA\" daName=\"cVal.ang.f\" "
+                   "fc=\"MX\"")),
+       {"IL/MMXU1.A.phsA.cVal.mag MX: IL/MMXU1.A.phsA.cVal.mag.f IL/MMXU1.A.phsA.cVal.mag.i",
+        "IL/MMXU1.A.phsA.cVal.ang.f MX: IL/MMXU1.A.phsA.cVal.ang.f"}},
+      {"fc mismatch",
+       file(member("prefix=\"Q0\" lnClass=\"XCBR\" lnInst=\"1\" doName=\"Pos\" "
+                   "daName=\"stVal\" fc=\"CO\"") +
+            member("prefix=\"Q0\" lnClass=\"XCBR\" lnInst=\"1\" doName=\"Pos\" "
+                   "daName=\"Oper.ctlVal\" fc=\"ST\"") +
+            member("lnClass=\"MMXU\" lnInst=\"1\" doName=\"Beh\" fc=\"MX\"")),
+       {"? L/Q0XCBR1.Pos.stVal CO: the attribute's functional constraint is not the member's",
+        "? L/Q0XCBR1.Pos.Oper.ctlVal ST: the attribute's functional constraint is not the "
+        "member's",
+        "? L/MMXU1.Beh MX: the data object has no attribute of that functional constraint"}},
+      {"unknown LN, unknown DO",
+       file(member("lnClass=\"XCBR\" lnInst=\"1\" doName=\"Pos\" fc=\"ST\"") +
+            member("lnClass=\"MMXU\" lnInst=\"2\" doName=\"A\" fc=\"MX\"") +
+            member("lnClass=\"MMXU\" lnInst=\"1\" doName=\"PhV\" fc=\"MX\"") +
+            member("lnClass=\"MMXU\" lnInst=\"1\" doName=\"A.phsC\" fc=\"MX\"")),
+       {"? L/XCBR1.Pos ST: no logical node of that prefix, lnClass and lnInst",
+        "? L/MMXU2.A MX: no logical node of that prefix, lnClass and lnInst",
+        "? L/MMXU1.PhV MX: no data object of that doName",
+        "? L/MMXU1.A.phsC MX: no data object of that doName"}},
+      {"prefixed namespace",
+       file(member("lnClass=\"MMXU\" lnInst=\"1\" doName=\"Beh\" fc=\"ST\"").insert(1, "s:"),
+            "s:SCL", " xmlns:s=\"http://www.iec.ch/61850/2003/SCL\""),
+       {"IL/MMXU1.Beh ST: IL/MMXU1.Beh.stVal"}},
+  };
+  TTemp_Dir dir;
+  for (const TCase& c : cases) {
+    std::string error;
+    const auto device = Load(dir, c.text, error);
+    ASSERT_TRUE(device) << c.what << ": " << error;
+    EXPECT_EQ(Member_Lines(*device), c.lines) << c.what;
+  }
+}
+
+// Which IED and which access point a file's device comes from.
+TEST(Scl_Device_Members, IED_And_Access_Point_Choice) {
+  const std::string ld =
+      "<LDevice inst=\"L\"><LN0 lnClass=\"LLN0\" inst=\"\" lnType=\"X\"/></LDevice>";
+  const std::string text =
+      "<SCL><IED name=\"A\"><AccessPoint name=\"client\"/><AccessPoint name=\"S\"><Server>" + ld +
+      "</Server></AccessPoint></IED><Communication/><IED name=\"B\"><AccessPoint><Server>" +
+      "<LDevice inst=\"M\"/><LDevice inst=\"N\"/></Server></AccessPoint></IED>"
+      "<DataTypeTemplates><LNodeType id=\"X\" lnClass=\"LLN0\"/></DataTypeTemplates></SCL>";
+  struct TCase {
+    const char* ied;
+    const char* name;
+    std::vector<std::string> lds;
+  };
+  const TCase cases[] = {{"", "A", {"L"}}, {"A", "A", {"L"}}, {"B", "B", {"M", "N"}}};
+  TTemp_Dir dir;
+  for (const TCase& c : cases) {
+    std::string error;
+    Write_Text(dir / "s.scd", text);
+    const auto device = Load_IEC_Device(dir / "s.scd", error, c.ied);
+    ASSERT_TRUE(device) << error;
+    EXPECT_EQ(device->fName, c.name);
+    EXPECT_EQ(device->fIED_Names, (std::vector<std::string_view>{"A", "B"}));
+    std::vector<std::string> lds;
+    for (const TIEC_LDevice& l : device->List_LDevice)
+      lds.emplace_back(l.fName);
+    EXPECT_EQ(lds, c.lds) << c.ied;
+  }
+  std::string error;
+  EXPECT_FALSE(Load_IEC_Device(dir / "s.scd", error, "C"));
+  EXPECT_NE(error.find("no IED named \"C\"; the file holds \"A\", \"B\""), std::string::npos)
+      << error;
 }
 
 TEST_F(Scl_Device, Find_Routines) {
@@ -312,7 +485,8 @@ TEST(Scl_Device_Load, Refusals_Name_The_File_And_The_Reason) {
        Scl(server, da_lnode("S") + "<DAType id=\"S\"><BDA name=\"b\" bType=\"Struct\" "
                                    "type=\"S\"/></DAType>"),
        "DAType \"S\" contains itself"},
-      {"types expanding beyond the limit", Scl(server, wide), "expand into more than"},
+      {"types expanding beyond the memory bound", Scl(server, wide),
+       "would take more memory than a file of its size may"},
       {"types nesting too deep", Scl(server, deep), "nests more than 64 types deep"},
   };
   TTemp_Dir dir;
@@ -344,7 +518,7 @@ TEST(Scl_Device_Samples, Public_Files_Decode_With_Their_References) {
     const char* file;
     const char* ied;
     size_t ldevices;
-    const char* data_set; // "LD/LN:name", its GOOSE name and some of its members
+    const char* data_set; // its reference, its GOOSE name and its members, checked by hand
     const char* goose;
     std::vector<std::string> members;
   };
@@ -354,34 +528,76 @@ TEST(Scl_Device_Samples, Public_Files_Decode_With_Their_References) {
        1,
        "simpleIOGenericIO/LLN0.AnalogValues",
        "gcbAnalogValues",
-       {"simpleIOGenericIO/GGIO1.AnIn1.mag.f", "simpleIOGenericIO/GGIO1.AnIn2.mag.f",
-        "simpleIOGenericIO/GGIO1.AnIn3.mag.f", "simpleIOGenericIO/GGIO1.AnIn4.mag.f"}},
-      {"02_sdo_3LD_complexModel.icd", "ied1", 3, "ied1Inverter/MMXU1.dataset1", "", {}},
+       {"simpleIOGenericIO/GGIO1.AnIn1 MX: simpleIOGenericIO/GGIO1.AnIn1.mag.f "
+        "simpleIOGenericIO/GGIO1.AnIn1.q simpleIOGenericIO/GGIO1.AnIn1.t",
+        "simpleIOGenericIO/GGIO1.AnIn2 MX: simpleIOGenericIO/GGIO1.AnIn2.mag.f "
+        "simpleIOGenericIO/GGIO1.AnIn2.q simpleIOGenericIO/GGIO1.AnIn2.t",
+        "simpleIOGenericIO/GGIO1.AnIn3 MX: simpleIOGenericIO/GGIO1.AnIn3.mag.f "
+        "simpleIOGenericIO/GGIO1.AnIn3.q simpleIOGenericIO/GGIO1.AnIn3.t",
+        "simpleIOGenericIO/GGIO1.AnIn4 MX: simpleIOGenericIO/GGIO1.AnIn4.mag.f "
+        "simpleIOGenericIO/GGIO1.AnIn4.q simpleIOGenericIO/GGIO1.AnIn4.t"}},
+      // SPC with ST: the status, not the control (Oper, CO) nor ctlModel (CF).
+      {"01_small_goose_simpleIO_direct_control_goose.cid",
+       "simpleIO",
+       1,
+       "simpleIOGenericIO/LLN0.Events2",
+       "",
+       {"simpleIOGenericIO/GGIO1.SPCSO1 ST: simpleIOGenericIO/GGIO1.SPCSO1.stVal "
+        "simpleIOGenericIO/GGIO1.SPCSO1.q simpleIOGenericIO/GGIO1.SPCSO1.t",
+        "simpleIOGenericIO/GGIO1.SPCSO2 ST: simpleIOGenericIO/GGIO1.SPCSO2.stVal "
+        "simpleIOGenericIO/GGIO1.SPCSO2.q simpleIOGenericIO/GGIO1.SPCSO2.t",
+        "simpleIOGenericIO/GGIO1.SPCSO3 ST: simpleIOGenericIO/GGIO1.SPCSO3.stVal "
+        "simpleIOGenericIO/GGIO1.SPCSO3.q simpleIOGenericIO/GGIO1.SPCSO3.t",
+        "simpleIOGenericIO/GGIO1.SPCSO4 ST: simpleIOGenericIO/GGIO1.SPCSO4.stVal "
+        "simpleIOGenericIO/GGIO1.SPCSO4.q simpleIOGenericIO/GGIO1.SPCSO4.t"}},
+      // Its ldInst values carry the IED's name: no logical device has them.
+      {"02_sdo_3LD_complexModel.icd",
+       "ied1",
+       3,
+       "ied1Inverter/MMXU1.dataset1",
+       "",
+       {"? ied1Inverter/LLN0.Mod.q ST: no logical device of that ldInst",
+        "? ied1Battery/LLN0.Mod.q ST: no logical device of that ldInst",
+        "? ied1Inverter/MMXU1.Mod.q ST: no logical device of that ldInst",
+        "? ied1Inverter/MMXU1.Mod.ctlModel CF: no logical device of that ldInst"}},
       {"03_sdo_struct_wtur_61400-25.cid", "WIND", 1, nullptr, "", {}},
       {"04_medium_4LD_goose_sdo_S1IED1.icd",
        "S1IED1",
        4,
        "S1IED1PROT/LLN0.PDS",
        "",
-       {"S1IED1PROT/PTOV1.Op.general", "S1IED1PROT/PTOC1.Op.general", "S1IED1PROT/PTOC2.Op.general",
-        "S1IED1PROT/PTOC3.Op.general", "S1IED1PROT/PTRC1.Mod.stVal"}},
+       {"S1IED1PROT/PTOV1.Op ST: S1IED1PROT/PTOV1.Op.general S1IED1PROT/PTOV1.Op.q "
+        "S1IED1PROT/PTOV1.Op.t",
+        "S1IED1PROT/PTOC1.Op ST: S1IED1PROT/PTOC1.Op.general S1IED1PROT/PTOC1.Op.q "
+        "S1IED1PROT/PTOC1.Op.t",
+        "S1IED1PROT/PTOC2.Op ST: S1IED1PROT/PTOC2.Op.general S1IED1PROT/PTOC2.Op.q "
+        "S1IED1PROT/PTOC2.Op.t",
+        "S1IED1PROT/PTOC3.Op ST: S1IED1PROT/PTOC3.Op.general S1IED1PROT/PTOC3.Op.q "
+        "S1IED1PROT/PTOC3.Op.t",
+        "S1IED1PROT/PTRC1.Mod.stVal ST: S1IED1PROT/PTRC1.Mod.stVal"}},
   };
   for (const TCase& c : cases) {
     std::string error;
     const auto device = Load_IEC_Device(folder + c.file, error);
     ASSERT_TRUE(device) << error;
     EXPECT_EQ(device->fName, c.ied) << c.file;
+    EXPECT_EQ(device->fIED_Names, std::vector<std::string_view>{c.ied}) << c.file;
     EXPECT_EQ(device->List_LDevice.size(), c.ldevices) << c.file;
     EXPECT_GT(Attributes(*device).size(), 20u) << c.file;
     if (c.data_set == nullptr) continue;
     const TIEC_DataSet* found = nullptr;
     for (const TIEC_LDevice& ld : device->List_LDevice)
       for (const TIEC_LN& ln : ld.List_LN)
-        for (const TIEC_DataSet& ds : ln.List_DataSet)
-          if (ds.fReference == c.data_set) found = &ds;
+        for (const TIEC_DataSet& ds : ln.List_DataSet) {
+          std::string reference;
+          Append_LN_Reference(reference, *device, ld, ln);
+          if (reference + "." + std::string(ds.fName) == c.data_set) found = &ds;
+        }
     ASSERT_NE(found, nullptr) << c.file << " " << c.data_set;
     EXPECT_EQ(found->fGooseName, c.goose) << c.file;
-    EXPECT_EQ(Members(*found), c.members) << c.file;
+    std::vector<std::string> lines;
+    Add_Member_Lines(*device, *found, lines);
+    EXPECT_EQ(lines, c.members) << c.file;
   }
   // Hand-checked attributes of the structured and nested samples.
   std::string error;

@@ -1,6 +1,8 @@
 // The JSON form of a decoded device.
 #include "other_models/scl_json.h"
+#include "support/temp_dir.h"
 
+#include <cstdio>
 #include <gtest/gtest.h>
 #include <string>
 
@@ -33,48 +35,46 @@ TEST(Scl_Json, Strings_Are_Escaped_And_Kept_Valid_UTF8) {
 }
 
 TEST(Scl_Json, Device_Shape_Keys_In_Order_And_Members_By_Reference) {
-  TIEC_Device device;
-  EXPECT_EQ(IEC_Device_Json(device), "{\"name\":\"\",\"file\":\"\",\"ldevices\":[]}");
+  TTemp_Dir dir;
+  Write_Text(dir / "a.cid", R"(<SCL><IED name="IED&quot;1"><AccessPoint><Server>
+<LDevice inst="LD0"><LN0 lnClass="LLN0" inst="" lnType="N"><DataSet name="DS">
+  <FCDA ldInst="LD0" prefix="Q0" lnClass="XCBR" lnInst="1" doName="Pos" daName="Oper" fc="CO"/>
+  <FCDA ldInst="LD0" prefix="Q0" lnClass="XCBR" lnInst="1" doName="Pos" fc="ST"/>
+  <FCDA ldInst="LD9" lnClass="XCBR" doName="Pos" fc="ST"/></DataSet>
+  <DataSet name="E"/><GSEControl name="gcb" datSet="DS"/></LN0>
+<LN prefix="Q0" lnClass="XCBR" inst="1" lnType="T"/></LDevice></Server></AccessPoint></IED>
+<IED name="Other"/><DataTypeTemplates><LNodeType id="N" lnClass="LLN0"/>
+<LNodeType id="T" lnClass="XCBR"><DO name="Pos" type="P"/></LNodeType>
+<DOType id="P"><SDO name="sub" type="S"/><DA name="Oper" bType="Struct" type="O" fc="CO"/></DOType>
+<DOType id="S"/><DAType id="O"><BDA name="ctlVal" bType="BOOLEAN"/></DAType></DataTypeTemplates></SCL>)");
+  std::string error;
+  const auto device = Load_IEC_Device(dir / "a.cid", error);
+  ASSERT_TRUE(device) << error;
+  const std::string expected =
+      R"({"name":"IED\"1","file":"a.cid","ieds":["IED\"1","Other"],"ldevices":[{"name":"LD0",)"
+      R"("lns":[{"lnClass":"LLN0","lnType":"N","prefix":"","inst":"","dos":[],"datasets":[)"
+      R"({"name":"DS","reference":"IED\"1LD0/LLN0.DS","goose":"gcb","members":[)"
+      R"({"reference":"IED\"1LD0/Q0XCBR1.Pos.Oper","fc":"CO",)"
+      R"("attributes":["IED\"1LD0/Q0XCBR1.Pos.Oper.ctlVal"]}],"unresolved":[)"
+      R"({"member":"LD0/Q0XCBR1.Pos","fc":"ST",)"
+      R"("reason":"the data object has no attribute of that functional constraint"},)"
+      R"({"member":"LD9/XCBR.Pos","fc":"ST","reason":"no logical device of that ldInst"}]},)"
+      R"({"name":"E","reference":"IED\"1LD0/LLN0.E","goose":"","members":[],"unresolved":[]}]},)"
+      R"({"lnClass":"XCBR","lnType":"T","prefix":"Q0","inst":"1","dos":[{"name":"Pos","dos":[)"
+      R"({"name":"sub","dos":[],"das":[]}],"das":[{"name":"Oper",)"
+      R"("reference":"IED\"1LD0/Q0XCBR1.Pos.Oper","fc":"CO","bType":"Struct","das":[)"
+      R"({"name":"ctlVal","reference":"IED\"1LD0/Q0XCBR1.Pos.Oper.ctlVal","fc":"CO",)"
+      R"("bType":"BOOLEAN","das":[]}]}]}],"datasets":[]}]}]})";
+  EXPECT_EQ(IEC_Device_Json(*device), expected);
+  // Written to a file in pieces, the same text.
+  std::FILE* out = std::fopen((dir / "out.json").c_str(), "wb");
+  ASSERT_NE(out, nullptr);
+  EXPECT_TRUE(Write_IEC_Device_Json(*device, out));
+  std::fclose(out);
+  EXPECT_EQ(Read_Text(dir / "out.json"), expected);
 
-  device.fName = std::string("IED\"1");
-  device.fFileName = std::string("a.cid");
-  TIEC_LDevice& ld = device.List_LDevice.emplace_back();
-  ld.fName = std::string("LD0");
-  TIEC_LN& ln = ld.List_LN.emplace_back();
-  ln.flnClass = std::string("XCBR");
-  ln.flnType = std::string("T");
-  ln.fPrefix = std::string("Q0");
-  ln.fInst = std::string("1");
-  TIEC_DO& pos = ln.List_DO.emplace_back();
-  pos.fName = std::string("Pos");
-  pos.List_DO.emplace_back().fName = std::string("sub");
-  TIEC_DA& oper = pos.List_DA.emplace_back();
-  oper.fName = std::string("Oper");
-  oper.fReference = std::string("IED\"1LD0/Q0XCBR1.Pos.Oper");
-  oper.fFC = std::string("CO");
-  oper.fbType = std::string("Struct");
-  TIEC_DA& ctl = oper.List_DA.emplace_back();
-  ctl.fName = std::string("ctlVal");
-  ctl.fReference = oper.fReference + ".ctlVal";
-  ctl.fFC = std::string("CO");
-  ctl.fbType = std::string("BOOLEAN");
-  ln.List_DataSet.resize(2);
-  TIEC_DataSet& ds = ln.List_DataSet[0];
-  ds.fName = std::string("DS");
-  ds.fReference = std::string("IED\"1LD0/Q0XCBR1.DS");
-  ds.fGooseName = std::string("gcb");
-  ds.List_DA = {&ctl, &oper};
-  ln.List_DataSet[1].fName = std::string("E");
-  EXPECT_EQ(
-      IEC_Device_Json(device),
-      R"({"name":"IED\"1","file":"a.cid","ldevices":[{"name":"LD0","lns":[{"lnClass":"XCBR",)"
-      R"("lnType":"T","prefix":"Q0","inst":"1","dos":[{"name":"Pos","dos":[{"name":"sub","dos":[],)"
-      R"("das":[]}],"das":[{"name":"Oper","reference":"IED\"1LD0/Q0XCBR1.Pos.Oper","fc":"CO",)"
-      R"("bType":"Struct","das":[{"name":"ctlVal","reference":"IED\"1LD0/Q0XCBR1.Pos.Oper.ctlVal",)"
-      R"("fc":"CO","bType":"BOOLEAN","das":[]}]}]}],"datasets":[{"name":"DS",)"
-      R"("reference":"IED\"1LD0/Q0XCBR1.DS","goose":"gcb","members":[)"
-      R"("IED\"1LD0/Q0XCBR1.Pos.Oper.ctlVal","IED\"1LD0/Q0XCBR1.Pos.Oper"]},)"
-      R"({"name":"E","reference":"","goose":"","members":[]}]}]}]})");
+  TIEC_Device empty;
+  EXPECT_EQ(IEC_Device_Json(empty), R"({"name":"","file":"","ieds":[],"ldevices":[]})");
 }
 
 } // namespace
