@@ -7,7 +7,7 @@ set -euo pipefail
 cd "$(dirname "$(readlink -f "$0")")"
 
 packages=(cmake g++ make pkg-config qt6-base-dev libgl-dev libxcb1-dev libpugixml-dev libexpat1-dev libgtest-dev libgmock-dev
-          libbenchmark-dev libxml2-utils python3-canmatrix desktop-file-utils)
+          libbenchmark-dev libxml2-utils python3-canmatrix desktop-file-utils nlohmann-json3-dev)
 
 install_missing() {
   local missing=()

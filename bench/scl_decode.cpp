@@ -143,8 +143,10 @@ std::string Object_Types(const std::string& id) {
   return s;
 }
 
-// Writes an SCL file of at least `bytes` bytes; returns its data set count.
-void Write_Generated_Scl(const std::string& path, size_t bytes) {
+// Writes an SCL file of at least `bytes` bytes. With `shared_types`, every
+// node of a class uses the one type of its class (the file is then mostly
+// instances, and its device several times larger than with types of its own).
+void Write_Generated_Scl(const std::string& path, size_t bytes, bool shared_types = false) {
   std::ofstream out(path, std::ios::binary | std::ios::trunc);
   std::string part =
       "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<SCL xmlns=\"http://www.iec.ch/61850/2003/SCL\" "
@@ -162,10 +164,12 @@ void Write_Generated_Scl(const std::string& path, size_t bytes) {
   const size_t nodes = 24;
   while (written < bytes) {
     const std::string inst = "LD" + std::to_string(ld);
+    const std::string lln0_id = shared_types ? "LLN0" : inst + "_LLN0";
+    const bool new_types = !shared_types || ld == 0;
     std::string types;
     part += "<LDevice inst=\"" + inst + "\" desc=\"Generated logical device " + inst +
-            "\">\n<LN0 lnClass=\"LLN0\" inst=\"\" lnType=\"" + inst +
-            "_LLN0\">\n<DataSet name=\"DS1\">";
+            "\">\n<LN0 lnClass=\"LLN0\" inst=\"\" lnType=\"" + lln0_id +
+            "\">\n<DataSet name=\"DS1\">";
     for (size_t n = 1; n <= nodes; ++n) {
       const std::string cls = n % 2 ? "MMXU" : "CSWI";
       part += "<FCDA ldInst=\"" + inst + "\" prefix=\"P" + std::to_string(n % 4) + "\" lnClass=\"" +
@@ -179,19 +183,20 @@ void Write_Generated_Scl(const std::string& path, size_t bytes) {
             "qchg=\"true\"/><OptFields seqNum=\"true\"/><RptEnabled max=\"4\"/>"
             "</ReportControl>\n<DOI name=\"Mod\"><DAI name=\"ctlModel\"><Val>status-only"
             "</Val></DAI></DOI>\n</LN0>\n";
-    types += "<LNodeType id=\"" + inst + "_LLN0\" lnClass=\"LLN0\"><DO name=\"Beh\" type=\"" +
-             inst + "_LLN0_Beh\"/><DO name=\"Mod\" type=\"" + inst +
-             "_LLN0_Mod\"/><DO name=\"NamPlt\" "
-             "type=\"" +
-             inst + "_LLN0_NamPlt\"/></LNodeType>\n" + Object_Types(inst + "_LLN0");
+    if (new_types)
+      types += "<LNodeType id=\"" + lln0_id + "\" lnClass=\"LLN0\"><DO name=\"Beh\" type=\"" +
+               lln0_id + "_Beh\"/><DO name=\"Mod\" type=\"" + lln0_id +
+               "_Mod\"/><DO name=\"NamPlt\" type=\"" + lln0_id + "_NamPlt\"/></LNodeType>\n" +
+               Object_Types(lln0_id);
     for (size_t n = 1; n <= nodes; ++n) {
       const std::string cls = n % 2 ? "MMXU" : "CSWI";
-      const std::string id = inst + "_" + cls + std::to_string(n);
+      const std::string id = shared_types ? cls : inst + "_" + cls + std::to_string(n);
       part += "<LN prefix=\"P" + std::to_string(n % 4) + "\" lnClass=\"" + cls + "\" inst=\"" +
               std::to_string(n) + "\" lnType=\"" + id + "\" desc=\"Generated node " + id +
               "\">\n<DOI name=\"Mod\"><DAI name=\"ctlModel\"><Val>status-only</Val></DAI></DOI>\n"
               "<DOI name=\"NamPlt\"><DAI name=\"vendor\"><Val>bench</Val></DAI><DAI name=\"swRev\">"
               "<Val>1.0</Val></DAI></DOI>\n</LN>\n";
+      if (!new_types || (shared_types && n > 2)) continue;
       types += "<LNodeType id=\"" + id + "\" lnClass=\"" + cls + "\"><DO name=\"Beh\" type=\"" +
                id + "_Beh\"/><DO name=\"Mod\" type=\"" + id +
                "_Mod\"/><DO name=\"NamPlt\" type=\"" + id + "_NamPlt\"/>";
@@ -241,18 +246,23 @@ void BM_Scl_Generated_50MB_Read_Only(benchmark::State& state) {
 BENCHMARK(BM_Scl_Generated_50MB_Read_Only)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 // zentar-cli scl beside xmllint --noout, each run as its own process on the
-// same generated file of 1, 10 and 100 MB (kept in memory under /dev/shm):
-// processor time and peak memory of both, their ratio, and the memory bound
-// of the command (8 times the file plus 32 MiB).
+// same generated file of 1, 10 and 100 MB (kept in memory under /dev/shm),
+// with types of each node's own (shape 0) or shared by the nodes of a class
+// (shape 1): processor time and peak memory of both, their ratio, and the
+// memory bound of the command (8 times the file plus 32 MiB). A spawned
+// program's peak memory counts this process's peak at the spawn, so run this
+// one on its own: --benchmark_filter=Beside.
 void BM_Scl_Cli_Beside_Xmllint(benchmark::State& state) {
   static zentar::bench::TBench_Dir dir("/dev/shm");
   const auto mb = static_cast<size_t>(state.range(0));
-  const std::string path = dir / ("generated_" + std::to_string(mb) + "MB.scd");
+  const bool shared = state.range(1) != 0;
+  const std::string path =
+      dir / ("generated_" + std::to_string(mb) + (shared ? "MB_shared.scd" : "MB.scd"));
   if (!dir.Ok()) {
     state.SkipWithError("no folder for the generated files");
     return;
   }
-  if (!std::filesystem::exists(path)) Write_Generated_Scl(path, mb << 20);
+  if (!std::filesystem::exists(path)) Write_Generated_Scl(path, mb << 20, shared);
   const std::string cli = ZENTAR_BINARY_DIR "/zentar-cli";
   zentar::bench::TProgram_Run ours, theirs;
   for (auto _ : state) {
@@ -274,9 +284,8 @@ void BM_Scl_Cli_Beside_Xmllint(benchmark::State& state) {
   state.counters["bound_MiB"] = 8 * file_mib + 32;
 }
 BENCHMARK(BM_Scl_Cli_Beside_Xmllint)
-    ->Arg(1)
-    ->Arg(10)
-    ->Arg(100)
+    ->ArgsProduct({{1, 10, 100}, {0, 1}})
+    ->ArgNames({"MB", "shared"})
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond)
     ->Iterations(3);

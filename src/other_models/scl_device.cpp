@@ -34,14 +34,21 @@ public:
   }
 
   // Indexes every LNodeType, DOType and DAType by id; types sharing an id
-  // are chained in file order.
-  void Index_Templates(TXml_Node templates) {
-    size_t count = 0;
-    for (TXml_Node t = templates.First_Element(); t; t = t.Next_Element())
-      ++count;
-    types_.reserve(count);
-    for (TIndex& index : index_)
-      index.reserve(count);
+  // are chained in file order. False, and the file refused, when the index
+  // would not fit in the allowance.
+  bool Index_Templates(TXml_Node templates) {
+    size_t count[3] = {0, 0, 0};
+    for (TXml_Node t = templates.First_Element(); t; t = t.Next_Element()) {
+      const std::string_view name = t.Name();
+      count[LNode_Type] += name == "LNodeType";
+      count[DO_Type] += name == "DOType";
+      count[DA_Type] += name == "DAType";
+    }
+    const size_t total = count[0] + count[1] + count[2];
+    if (!Charge(total * (sizeof(TType) + Map_Entry_Size))) return false;
+    types_.reserve(total);
+    for (int kind = 0; kind < 3; ++kind)
+      index_[kind].reserve(count[kind]);
     for (TXml_Node t = templates.First_Element(); t; t = t.Next_Element()) {
       const std::string_view name = t.Name();
       const int kind = name == "LNodeType" ? LNode_Type
@@ -60,6 +67,7 @@ public:
         types_.back().last = at;
       }
     }
+    return true;
   }
 
   // The first type of a kind and id (-1 for none), the next of the same id,
@@ -108,6 +116,7 @@ public:
   // lengths of the lists: the first logical device of a name, the first
   // logical node of a prefix, class and instance, the first child of a name.
   void Index_LDevices(TIEC_Device& device) {
+    if (!Charge(device.List_LDevice.size() * Map_Entry_Size)) return;
     for (size_t i = 0; i < device.List_LDevice.size(); ++i)
       ldevices_.emplace(device.List_LDevice[i].fName, i);
   }
@@ -157,6 +166,9 @@ private:
     TSize size;
   };
   using TIndex = std::unordered_map<std::string_view, int32_t>;
+  // What an entry of a hash map takes: its node, the allocator's overhead and
+  // its bucket.
+  static constexpr size_t Map_Entry_Size = 80;
 
   // Sizes saturate far above any allowance.
   static constexpr size_t Cap = size_t{1} << 60;
@@ -228,6 +240,10 @@ private:
   // order (so the first match comes first); built once per list.
   template <class F>
   const std::vector<uint32_t>& Sorted(const void* list, size_t size, const F& key) {
+    static const std::vector<uint32_t> none;
+    // The order and the sort's own buffer.
+    if (sorted_.count(list) == 0 && !Charge(2 * size * sizeof(uint32_t) + Map_Entry_Size))
+      return none;
     auto [it, added] = sorted_.try_emplace(list);
     if (added) {
       it->second.resize(size);
@@ -670,7 +686,10 @@ std::unique_ptr<TIEC_Device> Load_IEC_Device(const std::string& path, std::strin
     if (ap.Name() == "AccessPoint") server = ap.Child_Element("Server");
   if (!server) return device;
 
-  decoder.Index_Templates(templates);
+  if (!decoder.Index_Templates(templates)) {
+    error = decoder.Error();
+    return nullptr;
+  }
   const size_t lds = TScl_Decoder::Count(server, "LDevice");
   if (decoder.Charge(lds * sizeof(TIEC_LDevice))) device->List_LDevice.reserve(lds);
   for (TXml_Node c = server.First_Element(); c && !decoder.Failed(); c = c.Next_Element())
