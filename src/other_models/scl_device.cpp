@@ -1,5 +1,7 @@
 #include "other_models/scl_device.h"
 
+#include "common/path_text.h"
+
 #include <algorithm>
 #include <cstdint>
 #include <filesystem>
@@ -233,7 +235,7 @@ private:
   }
 
   void Fail(const std::string& reason) {
-    if (!Failed()) error_ = path_ + ": not a valid SCL file, " + reason;
+    if (!Failed()) error_ = Path_Text(path_) + ": not a valid SCL file, " + reason;
   }
 
   // The positions of a list's items ordered by `key`, equal keys in list
@@ -639,7 +641,8 @@ std::unique_ptr<TIEC_Device> Load_IEC_Device(const std::string& path, std::strin
   std::error_code ec;
   if (std::filesystem::status(path, ec).type() == std::filesystem::file_type::not_found) {
     if (ied_name.empty()) return device;
-    error = path + ": no IED named \"" + std::string(ied_name) + "\" (the file does not exist)";
+    error = Path_Text(path) + ": no IED named \"" + Path_Text(ied_name) +
+            "\" (the file does not exist)";
     return nullptr;
   }
   const uintmax_t file_size = std::filesystem::file_size(path, ec);
@@ -670,10 +673,13 @@ std::unique_ptr<TIEC_Device> Load_IEC_Device(const std::string& path, std::strin
     if (!ied && (ied_name.empty() || c.Attribute("name") == ied_name)) ied = c;
   }
   if (!ied && !ied_name.empty()) {
-    error = path + ": no IED named \"" + std::string(ied_name) + "\"; the file holds ";
+    error = Path_Text(path) + ": no IED named \"" + Path_Text(ied_name) + "\"; the file holds ";
     if (device->fIED_Names.empty()) error += "no IED";
     for (size_t i = 0; i < device->fIED_Names.size(); ++i)
-      error.append(i == 0 ? "" : ", ").append(1, '"').append(device->fIED_Names[i]).append(1, '"');
+      error.append(i == 0 ? "" : ", ")
+          .append(1, '"')
+          .append(Path_Text(device->fIED_Names[i]))
+          .append(1, '"');
     return nullptr;
   }
   const TXml_Node templates = scl.Child_Element("DataTypeTemplates");
