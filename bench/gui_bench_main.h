@@ -20,6 +20,10 @@ public:
     ++shown;
     return {};
   }
+  QString open_file_name(QWidget*, const QString&, const QString&, const QString&) override {
+    ++shown;
+    return {};
+  }
 };
 
 } // namespace zentar::bench

@@ -18,7 +18,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   }
   for (const zentar::TDbc_Message& m : dbc.messages) {
     if (m.length < 0 || m.length > zentar::DBC_Max_Length) std::abort();
-    for (const zentar::TDbc_Signal& s : m.signals) {
+    for (const zentar::TDbc_Signal& s : m.signal_list) {
       int first = 0, last = 0;
       zentar::DBC_Signal_Bytes(s, first, last);
       if (first < 0 || last < first) std::abort();

@@ -282,7 +282,7 @@ private:
     sg.is_signed = s_[p_ + 1] == '-';
     p_ += 2;
     Skip_Line(); // factor, offset, range, unit and receivers
-    m.signals.push_back(std::move(sg));
+    m.signal_list.push_back(std::move(sg));
     return true;
   }
 

@@ -36,7 +36,7 @@ struct TDbc_Message {
   std::string name;
   int length = 0; // bytes
   std::string transmitter;
-  std::vector<TDbc_Signal> signals;
+  std::vector<TDbc_Signal> signal_list;
   int64_t cycle_time = -1; // GenMsgCycleTime given for the message; -1 when not
   int line = 0;            // line of its BO_ statement
 };

@@ -292,7 +292,7 @@ bool Append_DBC_Rows(TGrid& grid, TJ1939_Table table, const std::vector<const TD
       // The byte span of the signals, within the frame.
       const int frame = tp ? m->length : 8;
       int first = frame, last = -1;
-      for (const TDbc_Signal& s : m->signals) {
+      for (const TDbc_Signal& s : m->signal_list) {
         int a = 0, b = 0;
         DBC_Signal_Bytes(s, a, b);
         first = std::min(first, a);

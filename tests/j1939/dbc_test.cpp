@@ -64,18 +64,18 @@ TEST(Dbc_Reader, Reads_What_Tools_Write_And_Skips_The_Rest) {
   EXPECT_EQ(eec1.length, 8);
   EXPECT_EQ(eec1.transmitter, "ENG");
   EXPECT_EQ(eec1.cycle_time, 20);
-  ASSERT_EQ(eec1.signals.size(), 2u);
-  EXPECT_EQ(eec1.signals[1].name, "Speed");
-  EXPECT_EQ(eec1.signals[1].start_bit, 24);
-  EXPECT_EQ(eec1.signals[1].length, 16);
+  ASSERT_EQ(eec1.signal_list.size(), 2u);
+  EXPECT_EQ(eec1.signal_list[1].name, "Speed");
+  EXPECT_EQ(eec1.signal_list[1].start_bit, 24);
+  EXPECT_EQ(eec1.signal_list[1].length, 16);
   const TDbc_Message& dm1 = dbc.messages[1];
   EXPECT_EQ(dm1.length, 20);
   EXPECT_EQ(dm1.cycle_time, 1000);
-  ASSERT_EQ(dm1.signals.size(), 2u);
-  EXPECT_EQ(dm1.signals[0].multiplex, "M");
-  EXPECT_EQ(dm1.signals[1].multiplex, "m1");
-  EXPECT_FALSE(dm1.signals[1].little_endian);
-  EXPECT_TRUE(dm1.signals[1].is_signed);
+  ASSERT_EQ(dm1.signal_list.size(), 2u);
+  EXPECT_EQ(dm1.signal_list[0].multiplex, "M");
+  EXPECT_EQ(dm1.signal_list[1].multiplex, "m1");
+  EXPECT_FALSE(dm1.signal_list[1].little_endian);
+  EXPECT_TRUE(dm1.signal_list[1].is_signed);
   EXPECT_EQ(dbc.messages[2].cycle_time, -1);
   EXPECT_FALSE(DBC_Extended(dbc.messages[2].id));
 }

@@ -29,6 +29,13 @@ QString TScripted_Dialogs::save_file_name(QWidget*, const QString& title, const 
   return n;
 }
 
+QString TScripted_Dialogs::open_file_name(QWidget* parent, const QString& title,
+                                          const QString& filter, const QString& folder) {
+  const QString name = save_file_name(parent, title, filter, folder);
+  shown.back().kind = "open";
+  return name;
+}
+
 std::vector<std::string> TScripted_Dialogs::Errors() const {
   std::vector<std::string> r;
   for (const auto& s : shown)

@@ -10,7 +10,7 @@
 namespace zentar::test {
 
 struct TShown {
-  std::string kind; // "error", "warning", "confirm", "save"
+  std::string kind; // "error", "warning", "confirm", "save", "open"
   std::string text;
 };
 
@@ -21,11 +21,14 @@ public:
   bool confirm(QWidget*, const QString& text) override;
   QString save_file_name(QWidget*, const QString& title, const QString& filter,
                          const QString& folder) override;
+  // Takes its answer from `file_names` too; recorded as "open".
+  QString open_file_name(QWidget*, const QString& title, const QString& filter,
+                         const QString& folder) override;
 
   // Answers for the next questions (true = Yes); a question with no answer
   // left is answered No.
   std::deque<bool> answers;
-  // Names returned by the next save dialogs; empty = cancelled.
+  // Names returned by the next save and open dialogs; empty = cancelled.
   std::deque<QString> file_names;
   std::vector<TShown> shown;
   // Filter and initial folder of the last save dialog.

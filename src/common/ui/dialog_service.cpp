@@ -49,4 +49,9 @@ QString TReal_Dialog_Service::save_file_name(QWidget* parent, const QString& tit
                                       QFileDialog::DontConfirmOverwrite);
 }
 
+QString TReal_Dialog_Service::open_file_name(QWidget* parent, const QString& title,
+                                             const QString& filter, const QString& folder) {
+  return QFileDialog::getOpenFileName(parent, title, folder, filter);
+}
+
 } // namespace zentar

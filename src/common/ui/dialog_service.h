@@ -19,6 +19,9 @@ public:
   // Save dialog; empty when cancelled. `filter` in Qt form ("EtherCAT ESI File (*.xml)").
   virtual QString save_file_name(QWidget* parent, const QString& title, const QString& filter,
                                  const QString& folder) = 0;
+  // Open dialog for an existing file; empty when cancelled.
+  virtual QString open_file_name(QWidget* parent, const QString& title, const QString& filter,
+                                 const QString& folder) = 0;
 };
 
 // The real dialogs (QMessageBox, QFileDialog).
@@ -28,6 +31,8 @@ public:
   void warning(QWidget* parent, const QString& text) override;
   bool confirm(QWidget* parent, const QString& text) override;
   QString save_file_name(QWidget* parent, const QString& title, const QString& filter,
+                         const QString& folder) override;
+  QString open_file_name(QWidget* parent, const QString& title, const QString& filter,
                          const QString& folder) override;
 };
 

@@ -583,4 +583,26 @@ void TGrid_View::currentChanged(const QModelIndex& current, const QModelIndex& p
   }
 }
 
+void TGrid_View::contextMenuEvent(QContextMenuEvent* event) {
+  if (!on_context_menu) {
+    QTableView::contextMenuEvent(event);
+    return;
+  }
+  auto* menu = new QMenu(this);
+  menu->setObjectName(QStringLiteral("Grid_Menu"));
+  menu->setAttribute(Qt::WA_DeleteOnClose);
+  on_context_menu(*menu);
+  if (menu->isEmpty()) {
+    delete menu;
+    event->ignore();
+    return;
+  }
+  // The Menu key opens it at the current cell, a click where it was made.
+  QPoint at = event->globalPos();
+  if (event->reason() == QContextMenuEvent::Keyboard && currentIndex().isValid())
+    at = viewport()->mapToGlobal(visualRect(currentIndex()).center());
+  menu->popup(at);
+  event->accept();
+}
+
 } // namespace zentar

@@ -9,6 +9,7 @@
 
 #include <QAbstractButton>
 #include <QLineEdit>
+#include <QMenu>
 #include <QStyledItemDelegate>
 #include <QTableView>
 #include <functional>
@@ -99,6 +100,9 @@ public:
   // Tab-separated text of several cells to paste at the current cell.
   std::function<void(const QString& text)> on_paste_text;
   std::function<void(TGrid_Command command)> on_command;
+  // Fills the grid's menu (right click, the Menu key); no menu is shown when
+  // it is not set or adds nothing.
+  std::function<void(QMenu& menu)> on_context_menu;
 
   // Takes over the text of an open cell editor and closes it.
   void Commit_Editor();
@@ -120,6 +124,7 @@ protected:
   void keyPressEvent(QKeyEvent* event) override;
   bool eventFilter(QObject* object, QEvent* event) override;
   void currentChanged(const QModelIndex& current, const QModelIndex& previous) override;
+  void contextMenuEvent(QContextMenuEvent* event) override;
 
 private:
   void Enter_In_Editor();

@@ -7,7 +7,7 @@
 namespace zentar {
 
 TFReceiveJ1939::TFReceiveJ1939(TDialog_Service& dialogs, QWidget* parent)
-    : TTable_Editor(dialogs, parent) {
+    : TJ1939_Editor(dialogs, parent, TJ1939_Table::Receive) {
   Declare_Editor({3500,
                   3501,
                   {3502, 3503, 3504, 3505, 3506, 3507},
@@ -18,6 +18,7 @@ TFReceiveJ1939::TFReceiveJ1939(TDialog_Service& dialogs, QWidget* parent)
   sga->header_texts = {3514, 3515, 3516, 3517, 3518, 3519, 3520, 3521, 3522, 3523, 3524};
   sga->hint_texts = {3525, 3526, 3527, 3528, 3529, 3530, 3531, 3532, 3533, 3534};
   Set_J1939_Grid_Look(*sga);
+  Add_DBC_Menu(*sga);
   Set_Table_File(Receive_J1939_File(), App_State.File_J1939_Rec_Frames);
   Set_Lang();
 }

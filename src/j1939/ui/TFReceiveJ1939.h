@@ -1,11 +1,11 @@
 #pragma once
 // Receive J1939 Frames: the frames the converter takes from its J1939 side,
 // saved to J1939_Rec_Frames.xml.
-#include "common/ui/table_editor.h"
+#include "j1939/ui/j1939_editor.h"
 
 namespace zentar {
 
-class TFReceiveJ1939 : public TTable_Editor {
+class TFReceiveJ1939 : public TJ1939_Editor {
   Q_OBJECT
 public:
   TFReceiveJ1939(TDialog_Service& dialogs, QWidget* parent = nullptr);

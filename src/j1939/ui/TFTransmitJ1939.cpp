@@ -7,7 +7,7 @@
 namespace zentar {
 
 TFTransmitJ1939::TFTransmitJ1939(TDialog_Service& dialogs, QWidget* parent)
-    : TTable_Editor(dialogs, parent) {
+    : TJ1939_Editor(dialogs, parent, TJ1939_Table::Send) {
   Declare_Editor({3600,
                   3601,
                   {3602, 3603, 3604, 3605, 3606, 3607},
@@ -18,6 +18,7 @@ TFTransmitJ1939::TFTransmitJ1939(TDialog_Service& dialogs, QWidget* parent)
   sga->header_texts = {3614, 3615, 3616, 3617, 3618, 3619, 3620, 3621, 3622, 3623, 3624};
   sga->hint_texts = {3625, 3626, 3627, 3628, 3629, 3630, 3631, 3632, 3633, 3634};
   Set_J1939_Grid_Look(*sga);
+  Add_DBC_Menu(*sga);
   // Keyboard order: Paste Row before Copy Row.
   Set_Button_Focus_Order({Btn_OK, Btn_Cancel, Btn_DelRow, Btn_InsRow, Btn_PasteRow, Btn_CopyRow});
   Set_Table_File(Transmit_J1939_File(), App_State.File_J1939_Send_Frames);

@@ -1,11 +1,11 @@
 #pragma once
 // Transmit J1939 Frames: the frames the converter sends on its J1939 side,
 // saved to J1939_Send_Frames.xml.
-#include "common/ui/table_editor.h"
+#include "j1939/ui/j1939_editor.h"
 
 namespace zentar {
 
-class TFTransmitJ1939 : public TTable_Editor {
+class TFTransmitJ1939 : public TJ1939_Editor {
   Q_OBJECT
 public:
   TFTransmitJ1939(TDialog_Service& dialogs, QWidget* parent = nullptr);
