@@ -7,15 +7,17 @@
 
 #include <algorithm>
 #include <cctype>
+#include <charconv>
 #include <dirent.h>
-#include <set>
+#include <string_view>
 #include <sys/stat.h>
+#include <unordered_set>
+#include <utility>
 
 namespace zentar {
 
 namespace {
 
-constexpr const char* Eol = "\r\n";
 // Longest message name written: what every CAN tool takes.
 constexpr size_t Max_Name = 32;
 constexpr const char* Independent_Signals = "VECTOR__INDEPENDENT_SIG_MSG";
@@ -41,17 +43,19 @@ public:
       used_.insert(Lower(w));
   }
 
-  std::string Take(const std::string& mnemonic, const std::string& fallback) {
+  // The mnemonic made an identifier; `fallback` makes the name when nothing
+  // of the mnemonic is left.
+  template <typename TFallback>
+  std::string Take(const std::string& mnemonic, TFallback&& fallback) {
     std::string base = Identifier(mnemonic);
-    if (base.empty()) base = fallback;
+    if (base.empty()) base = fallback();
     if (base.size() > Max_Name) base.resize(Max_Name);
     std::string name = base;
-    for (int n = 2; used_.count(Lower(name)) != 0; ++n) {
+    for (int n = 2; !used_.insert(Lower(name)).second; ++n) {
       std::string suffix(1, '_');
       suffix += std::to_string(n);
       name = base.substr(0, std::min(base.size(), Max_Name - suffix.size())) + suffix;
     }
-    used_.insert(Lower(name));
     return name;
   }
 
@@ -61,6 +65,7 @@ private:
   // before it.
   static std::string Identifier(const std::string& text) {
     std::string out;
+    out.reserve(text.size() + 1);
     for (const char c : text) {
       const bool word = std::isalnum(static_cast<unsigned char>(c)) != 0 && (c & 0x80) == 0;
       if (word) {
@@ -79,7 +84,7 @@ private:
     return out;
   }
 
-  std::set<std::string> used_;
+  std::unordered_set<std::string> used_;
 };
 
 struct TOut_Message {
@@ -89,29 +94,71 @@ struct TOut_Message {
   int first_byte = 0; // the bytes given as signals
   int byte_count = 0;
   bool sent = false;
+  int row = 0;
+  bool tp = false;
   int64_t cycle_time = 0; // 0: none
-  std::string comment;
+  bool on_request = false, on_data_change = false;
 };
 
-std::string Max_Raw(int bits) {
-  return std::to_string(bits >= 64 ? ~uint64_t{0} : (uint64_t{1} << bits) - 1);
-}
+// The text is appended piece by piece: a full table makes a thousand messages.
+class TOut {
+public:
+  explicit TOut(std::string& s) : s_(s) {}
+  TOut& operator<<(std::string_view text) {
+    s_.append(text);
+    return *this;
+  }
+  TOut& operator<<(uint64_t v) {
+    char buf[24];
+    const auto r = std::to_chars(buf, buf + sizeof buf, v);
+    s_.append(buf, r.ptr);
+    return *this;
+  }
+  TOut& operator<<(int v) { return *this << static_cast<uint64_t>(std::max(v, 0)); }
+  TOut& operator<<(int64_t v) { return *this << static_cast<uint64_t>(std::max<int64_t>(v, 0)); }
+  TOut& operator<<(uint32_t v) { return *this << static_cast<uint64_t>(v); }
 
-void Write_Message(std::string& out, const TOut_Message& m) {
-  const std::string id = std::to_string(m.id | DBC_Extended_Flag);
-  out += "BO_ " + id + " " + m.name + ": " + std::to_string(m.length) + " " +
-         (m.sent ? J1939_DBC_Node : "Vector__XXX") + Eol;
+private:
+  std::string& s_;
+};
+
+constexpr std::string_view Eol = "\r\n";
+
+void Write_Message(TOut& out, const TOut_Message& m) {
+  const std::string_view node = J1939_DBC_Node;
+  const std::string_view nobody = "Vector__XXX";
+  out << "BO_ " << (m.id | DBC_Extended_Flag) << " " << m.name << ": " << m.length << " "
+      << (m.sent ? node : nobody) << Eol;
   for (int at = m.first_byte; at < m.first_byte + m.byte_count; at += 8) {
     const int bytes = std::min(8, m.first_byte + m.byte_count - at);
-    const int last = at + bytes - 1;
-    const std::string name = bytes == 1
-                                 ? "Byte_" + std::to_string(at)
-                                 : "Bytes_" + std::to_string(at) + "_" + std::to_string(last);
-    out += " SG_ " + name + " : " + std::to_string(at * 8) + "|" + std::to_string(bytes * 8) +
-           "@1+ (1,0) [0|" + Max_Raw(bytes * 8) + "] \"\" " +
-           (m.sent ? "Vector__XXX" : J1939_DBC_Node) + Eol;
+    if (bytes == 1)
+      out << " SG_ Byte_" << at;
+    else
+      out << " SG_ Bytes_" << at << "_" << at + bytes - 1;
+    const uint64_t max = bytes >= 8 ? ~uint64_t{0} : (uint64_t{1} << (bytes * 8)) - 1;
+    out << " : " << at * 8 << "|" << bytes * 8 << "@1+ (1,0) [0|" << max << "] \"\" "
+        << (m.sent ? nobody : node) << Eol;
   }
-  out += Eol;
+  out << Eol;
+}
+
+void Write_Comment(TOut& out, const TOut_Message& m, bool peer_to_peer) {
+  out << "CM_ BO_ " << (m.id | DBC_Extended_Flag) << " \"";
+  if (!m.sent) {
+    out << "Received by " << J1939_DBC_Node << " (receive table row " << m.row
+        << "). Priority 6 is the J1939 default; reception does not match on priority.";
+    if (peer_to_peer) out << " Peer-to-peer mode: a frame from any source address is accepted.";
+    if (m.tp) out << " Transport protocol message; the signals are the bytes kept.";
+  } else {
+    out << "Sent by " << J1939_DBC_Node << " (send table row " << m.row << ").";
+    const char* sep = " Sent ";
+    if (m.on_request) out << std::exchange(sep, ", ") << "on request";
+    if (m.on_data_change) out << std::exchange(sep, ", ") << "on data change";
+    if (m.cycle_time > 0) out << std::exchange(sep, ", ") << "every " << m.cycle_time << " ms";
+    if (sep[0] == ',') out << ".";
+    if (m.tp) out << " Transport protocol message.";
+  }
+  out << "\";" << Eol;
 }
 
 bool Flag_Any_Case(const std::string& text) { return text == "Y" || text == "y"; }
@@ -135,27 +182,23 @@ bool Read_J1939_Node(const std::string& par_gen_path, TJ1939_Node& node, std::st
 std::string J1939_DBC_Text(const TGrid* receive, const TGrid* send, const TJ1939_Node& node) {
   TNames names;
   std::vector<TOut_Message> messages;
-  const std::string node_name = J1939_DBC_Node;
   if (receive != nullptr) {
     const TGrid& g = *receive;
     for (int row = 1; row <= g.Last_Row() && !g.Text(Rec_Col_PGN, row).empty(); ++row) {
       TOut_Message m;
+      m.row = row;
       m.id = (J1939_Receive_Id(g.Text(Rec_Col_DP, row), g.Text(Rec_Col_PGN, row),
                                g.Text(Rec_Col_SA, row), node.peer_to_peer) &
               0x03FFFFFFu) |
              J1939_Default_Priority << 26;
-      m.name = names.Take(g.Text(Rec_Col_Mnemonic, row),
-                          Fallback_Name("Rx", g.Text(Rec_Col_PGN, row), g.Text(Rec_Col_SA, row)));
+      m.name = names.Take(g.Text(Rec_Col_Mnemonic, row), [&] {
+        return Fallback_Name("Rx", g.Text(Rec_Col_PGN, row), g.Text(Rec_Col_SA, row));
+      });
       // The bytes the device keeps, as its image stores them.
       m.first_byte = Text_To_Int(g.Text(Rec_Col_Start, row), 0);
       m.byte_count = Text_To_Int(g.Text(Rec_Col_NByte, row), 8);
-      const bool tp = g.Text(Rec_Col_TP, row) == "Y";
-      m.length = tp ? std::max(m.first_byte + m.byte_count, 9) : 8;
-      m.comment = "Received by " + node_name + " (receive table row " + std::to_string(row) +
-                  "). Priority 6 is the J1939 default; reception does not match on priority.";
-      if (node.peer_to_peer)
-        m.comment += " Peer-to-peer mode: a frame from any source address is accepted.";
-      if (tp) m.comment += " Transport protocol message; the signals are the bytes kept.";
+      m.tp = g.Text(Rec_Col_TP, row) == "Y";
+      m.length = m.tp ? std::max(m.first_byte + m.byte_count, 9) : 8;
       messages.push_back(std::move(m));
     }
   }
@@ -163,35 +206,30 @@ std::string J1939_DBC_Text(const TGrid* receive, const TGrid* send, const TJ1939
     const TGrid& g = *send;
     for (int row = 1; row <= g.Last_Row() && !g.Text(Send_Col_PGN, row).empty(); ++row) {
       TOut_Message m;
+      m.row = row;
       m.sent = true;
       m.id = J1939_Send_Id(g.Text(Send_Col_Priority, row), g.Text(Send_Col_DP, row),
                            g.Text(Send_Col_PGN, row), g.Text(Send_Col_SA, row)) &
              0x1FFFFFFFu;
-      m.name = names.Take(g.Text(Send_Col_Mnemonic, row),
-                          Fallback_Name("Tx", g.Text(Send_Col_PGN, row), g.Text(Send_Col_SA, row)));
+      m.name = names.Take(g.Text(Send_Col_Mnemonic, row), [&] {
+        return Fallback_Name("Tx", g.Text(Send_Col_PGN, row), g.Text(Send_Col_SA, row));
+      });
       m.byte_count = Text_To_Int(g.Text(Send_Col_NByte, row), 8);
       m.length = m.byte_count;
-      std::string triggers;
-      const auto add = [&triggers](const char* t) {
-        triggers += triggers.empty() ? " Sent " : ", ";
-        triggers += t;
-      };
-      if (Flag_Any_Case(g.Text(Send_Col_On_Request, row))) add("on request");
-      if (Flag_Any_Case(g.Text(Send_Col_On_Data_Change, row))) add("on data change");
-      if (Flag_Any_Case(g.Text(Send_Col_On_Timer, row))) {
+      m.tp = m.length > 8;
+      m.on_request = Flag_Any_Case(g.Text(Send_Col_On_Request, row));
+      m.on_data_change = Flag_Any_Case(g.Text(Send_Col_On_Data_Change, row));
+      if (Flag_Any_Case(g.Text(Send_Col_On_Timer, row)))
         m.cycle_time = std::max(0, Text_To_Int(g.Text(Send_Col_SendTimer, row), 0));
-        add(("every " + std::to_string(m.cycle_time) + " ms").c_str());
-      }
-      m.comment = "Sent by " + node_name + " (send table row " + std::to_string(row) + ")." +
-                  (triggers.empty() ? "" : triggers + ".");
-      if (m.length > 8) m.comment += " Transport protocol message.";
       messages.push_back(std::move(m));
     }
   }
 
-  std::string out;
-  out.reserve(4096 + messages.size() * 400);
-  out += std::string("VERSION \"\"") + Eol + Eol + Eol + "NS_ :" + Eol;
+  std::string text;
+  text.reserve(4096 + messages.size() * 600);
+  TOut out(text);
+  const std::string_view node_name = J1939_DBC_Node;
+  out << "VERSION \"\"" << Eol << Eol << Eol << "NS_ :" << Eol;
   for (const char* ns : {"NS_DESC_",     "CM_",
                          "BA_DEF_",      "BA_",
                          "VAL_",         "CAT_DEF_",
@@ -206,31 +244,32 @@ std::string J1939_DBC_Text(const TGrid* receive, const TGrid* send, const TJ1939
                          "BA_REL_",      "BA_DEF_DEF_REL_",
                          "BU_SG_REL_",   "BU_EV_REL_",
                          "BU_BO_REL_",   "SG_MUL_VAL_"})
-    out += std::string("\t") + ns + Eol;
-  out += std::string(Eol) + "BS_:" + Eol + Eol + "BU_: " + node_name + Eol + Eol + Eol;
+    out << "\t" << ns << Eol;
+  out << Eol << "BS_:" << Eol << Eol << "BU_: " << node_name << Eol << Eol << Eol;
   for (const TOut_Message& m : messages)
     Write_Message(out, m);
-  out += "CM_ BU_ " + node_name + " \"The EtherCAT slave / J1939 protocol converter, J1939 " +
-         "source address " + std::to_string(node.address) + ".\";" + Eol;
+  out << "CM_ BU_ " << node_name
+      << " \"The EtherCAT slave / J1939 protocol converter, J1939 source address " << node.address
+      << ".\";" << Eol;
   for (const TOut_Message& m : messages)
-    out += "CM_ BO_ " + std::to_string(m.id | DBC_Extended_Flag) + " \"" + m.comment + "\";" + Eol;
-  out += std::string("BA_DEF_  \"ProtocolType\" STRING ;") + Eol +
-         "BA_DEF_ BO_  \"VFrameFormat\" ENUM  \"StandardCAN\",\"ExtendedCAN\",\"reserved\","
-         "\"J1939PG\";" +
-         Eol + "BA_DEF_ BO_  \"GenMsgCycleTime\" INT 0 65535;" + Eol +
-         "BA_DEF_ BU_  \"NmStationAddress\" INT 0 255;" + Eol +
-         "BA_DEF_DEF_  \"ProtocolType\" \"\";" + Eol +
-         "BA_DEF_DEF_  \"VFrameFormat\" \"J1939PG\";" + Eol +
-         "BA_DEF_DEF_  \"GenMsgCycleTime\" 0;" + Eol + "BA_DEF_DEF_  \"NmStationAddress\" 254;" +
-         Eol + "BA_ \"ProtocolType\" \"J1939\";" + Eol + "BA_ \"NmStationAddress\" BU_ " +
-         node_name + " " + std::to_string(node.address) + ";" + Eol;
+    Write_Comment(out, m, node.peer_to_peer);
+  out << "BA_DEF_  \"ProtocolType\" STRING ;" << Eol
+      << "BA_DEF_ BO_  \"VFrameFormat\" ENUM  \"StandardCAN\",\"ExtendedCAN\",\"reserved\","
+         "\"J1939PG\";"
+      << Eol << "BA_DEF_ BO_  \"GenMsgCycleTime\" INT 0 65535;" << Eol
+      << "BA_DEF_ BU_  \"NmStationAddress\" INT 0 255;" << Eol
+      << "BA_DEF_DEF_  \"ProtocolType\" \"\";" << Eol
+      << "BA_DEF_DEF_  \"VFrameFormat\" \"J1939PG\";" << Eol
+      << "BA_DEF_DEF_  \"GenMsgCycleTime\" 0;" << Eol << "BA_DEF_DEF_  \"NmStationAddress\" 254;"
+      << Eol << "BA_ \"ProtocolType\" \"J1939\";" << Eol << "BA_ \"NmStationAddress\" BU_ "
+      << node_name << " " << node.address << ";" << Eol;
   for (const TOut_Message& m : messages) {
-    const std::string id = std::to_string(m.id | DBC_Extended_Flag);
-    out += "BA_ \"VFrameFormat\" BO_ " + id + " 3;" + Eol;
+    out << "BA_ \"VFrameFormat\" BO_ " << (m.id | DBC_Extended_Flag) << " 3;" << Eol;
     if (m.cycle_time > 0)
-      out += "BA_ \"GenMsgCycleTime\" BO_ " + id + " " + std::to_string(m.cycle_time) + ";" + Eol;
+      out << "BA_ \"GenMsgCycleTime\" BO_ " << (m.id | DBC_Extended_Flag) << " " << m.cycle_time
+          << ";" << Eol;
   }
-  return out;
+  return text;
 }
 
 bool Is_Project_File(const std::string& project_dir, const std::string& path) {
