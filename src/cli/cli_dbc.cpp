@@ -1,8 +1,9 @@
 // zentar-cli dbc: the J1939 tables to and from DBC files.
 #include "cli/cli_dbc.h"
-#include "common/path_text.h"
 
+#include "app/workspace.h"
 #include "check/project_check.h"
+#include "common/path_text.h"
 #include "common/safe_file.h"
 #include "j1939/dbc_file.h"
 #include "j1939/j1939_dbc.h"
@@ -67,8 +68,7 @@ int Export(const std::string& folder, const std::string& out) {
         !Check(grid, table, File_Name(table), error))
       return Refuse(error);
   }
-  if (Is_Project_File(folder, out))
-    return Refuse(Path_Text(out) + ": a file of the project; the DBC file must go elsewhere");
+  if (!Check_Output_Path(out, folder, Settings_Files_Near(folder), error)) return Refuse(error);
   if (!Write_File_Safe(out, J1939_DBC_Text(&receive, &send, node), error)) return Refuse(error);
   return 0;
 }
@@ -121,8 +121,9 @@ void Print_Dbc_Help(std::FILE* out) {
              "      message per row with the 29-bit identifier of the device image (receive\n"
              "      rows with priority 6), the frame's length, its kept or carried bytes as\n"
              "      unsigned raw signals of at most 8 bytes, and the J1939 attributes. Both\n"
-             "      tables must pass their windows' checks; OUT.dbc must not be one of the\n"
-             "      project's files. Exits 0 when written, 1 with the reason otherwise.\n"
+             "      tables must pass their windows' checks; OUT.dbc must not be a table\n"
+             "      file or an image of the project. Exits 0 when written, 1 with the\n"
+             "      reason otherwise.\n"
              "  zentar-cli dbc import PROJECT_FOLDER IN.dbc --receive|--send [--message NAME]...\n"
              "      appends the DBC file's J1939 messages (only those named, when --message\n"
              "      is given) as rows after the last row of the receive or send table and\n"

@@ -8,9 +8,7 @@
 #include <algorithm>
 #include <cctype>
 #include <charconv>
-#include <dirent.h>
 #include <string_view>
-#include <sys/stat.h>
 #include <unordered_set>
 #include <utility>
 
@@ -270,29 +268,6 @@ std::string J1939_DBC_Text(const TGrid* receive, const TGrid* send, const TJ1939
           << ";" << Eol;
   }
   return text;
-}
-
-bool Is_Project_File(const std::string& project_dir, const std::string& path) {
-  struct stat target {};
-  if (stat(path.c_str(), &target) != 0 || !S_ISREG(target.st_mode)) return false;
-  for (const std::string& folder : {project_dir, project_dir + "/bin"}) {
-    DIR* dir = opendir(folder.c_str());
-    if (dir == nullptr) continue;
-    bool found = false;
-    while (const dirent* e = readdir(dir)) {
-      const std::string name = e->d_name;
-      if (name.size() > 4 && Lower(name.substr(name.size() - 4)) == ".dbc") continue;
-      struct stat st {};
-      if (stat((folder + "/" + name).c_str(), &st) == 0 && S_ISREG(st.st_mode) &&
-          st.st_dev == target.st_dev && st.st_ino == target.st_ino) {
-        found = true;
-        break;
-      }
-    }
-    closedir(dir);
-    if (found) return true;
-  }
-  return false;
 }
 
 std::vector<const TDbc_Message*> J1939_Messages(const TDbc_File& dbc) {

@@ -39,11 +39,6 @@ bool Read_J1939_Node(const std::string& par_gen_path, TJ1939_Node& node, std::st
 // table only). The tables are expected to have passed their validation.
 std::string J1939_DBC_Text(const TGrid* receive, const TGrid* send, const TJ1939_Node& node);
 
-// True when `path` names an existing file that lies in the project folder (or
-// its bin folder) and is not a DBC file: an export never replaces one of the
-// project's own files.
-bool Is_Project_File(const std::string& project_dir, const std::string& path);
-
 enum class TJ1939_Table { Receive, Send };
 
 // The messages the tables can take: 29-bit identifiers without the extended

@@ -349,7 +349,7 @@ TEST(Cli_Dbc, Refusals_Leave_The_Project_As_It_Was) {
   Write_Text(other / "ParGen.xml", "<Par_Gen/>");
   r = Cli({"dbc", "export", other.Path(), other / "ParGen.xml"});
   EXPECT_EQ(r.exit_code, 1);
-  EXPECT_NE(r.err.find("a file of the project"), std::string::npos) << r.err;
+  EXPECT_NE(r.err.find("an output never replaces it"), std::string::npos) << r.err;
   EXPECT_EQ(Read_Text(other / "ParGen.xml"), "<Par_Gen/>");
 
   for (const std::vector<std::string>& args : std::vector<std::vector<std::string>>{

@@ -1,6 +1,7 @@
 #include "j1939/ui/j1939_dbc_menu.h"
 
 #include "app/app_state.h"
+#include "app/workspace.h"
 #include "common/safe_file.h"
 #include "common/ui/table_editor.h"
 #include "j1939/ui/TFDbc_Import.h"
@@ -32,7 +33,8 @@ void Export_Table_As_DBC(QWidget* window, TDialog_Service& dialogs, const TGrid&
   if (name.isEmpty()) return;
   if (QFileInfo(name).suffix().isEmpty()) name += QStringLiteral(".dbc");
   const std::string path = S(name);
-  if (Is_Project_File(App_State.Conf_Path, path)) {
+  if (!Check_Output_Path(path, App_State.Conf_Path, Settings_Files_Near(App_State.Conf_Path),
+                         error)) {
     dialogs.error(window, Fill_Text(QTxt(3576), {name}));
     return;
   }
