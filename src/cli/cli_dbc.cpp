@@ -121,9 +121,9 @@ void Print_Dbc_Help(std::FILE* out) {
              "      message per row with the 29-bit identifier of the device image (receive\n"
              "      rows with priority 6), the frame's length, its kept or carried bytes as\n"
              "      unsigned raw signals of at most 8 bytes, and the J1939 attributes. Both\n"
-             "      tables must pass their windows' checks; OUT.dbc must not be a table\n"
-             "      file or an image of the project. Exits 0 when written, 1 with the\n"
-             "      reason otherwise.\n"
+             "      tables must pass their windows' checks. OUT.dbc may not be one of the\n"
+             "      project's table files or images, nor the configurator's Zentar.xml.\n"
+             "      Exits 0 when written, 1 with the reason otherwise.\n"
              "  zentar-cli dbc import PROJECT_FOLDER IN.dbc --receive|--send [--message NAME]...\n"
              "      appends the DBC file's J1939 messages (only those named, when --message\n"
              "      is given) as rows after the last row of the receive or send table and\n"
@@ -134,10 +134,6 @@ void Print_Dbc_Help(std::FILE* out) {
 }
 
 int Cli_Dbc(int argc, char** argv) {
-  if (argc == 3 && (std::strcmp(argv[2], "--help") == 0 || std::strcmp(argv[2], "-h") == 0)) {
-    Print_Dbc_Help(stdout);
-    return 0;
-  }
   const auto usage = [] {
     std::fputs(Usage, stderr);
     return 2;
