@@ -93,7 +93,7 @@ int Import(const std::string& folder, const std::string& in, TJ1939_Table table,
       bool found = false;
       for (const TDbc_Message* m : chosen)
         found = found || m->name == name;
-      if (!found) return Refuse(Path_Text(in) + ": no J1939 message named " + name);
+      if (!found) return Refuse(Path_Text(in) + ": no J1939 message named " + Path_Text(name));
     }
     messages = std::move(chosen);
   }

@@ -2,6 +2,7 @@
 
 #include "app/app_state.h"
 #include "app/workspace.h"
+#include "common/path_text.h"
 #include "common/safe_file.h"
 #include "common/ui/table_editor.h"
 #include "j1939/ui/TFDbc_Import.h"
@@ -35,7 +36,7 @@ void Export_Table_As_DBC(QWidget* window, TDialog_Service& dialogs, const TGrid&
   const std::string path = S(name);
   if (!Check_Output_Path(path, App_State.Conf_Path, Settings_Files_Near(App_State.Conf_Path),
                          error)) {
-    dialogs.error(window, Fill_Text(QTxt(3576), {name}));
+    dialogs.error(window, Fill_Text(QTxt(3576), {Q(Path_Text(path))}));
     return;
   }
   if (File_Exists(path) && !dialogs.confirm(window, QTxt(1105))) return;
@@ -58,7 +59,7 @@ bool Import_From_DBC(QWidget* window, TDialog_Service& dialogs, TGrid& grid, TJ1
   }
   const std::vector<const TDbc_Message*> messages = J1939_Messages(dbc);
   if (messages.empty()) {
-    dialogs.error(window, Fill_Text(QTxt(3574), {name}));
+    dialogs.error(window, Fill_Text(QTxt(3574), {Q(Path_Text(S(name)))}));
     return false;
   }
   TFDbc_Import list(dialogs, window);
