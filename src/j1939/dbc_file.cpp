@@ -52,7 +52,9 @@ public:
         continue;
       }
       in_message = false;
-      if (keyword == "VERSION") {
+      if (Is_Statement(keyword) && Rest_Of_Line_Blank()) {
+        Skip_Line(); // a name in the list of new symbols, not indented
+      } else if (keyword == "VERSION") {
         known = true;
         Skip_Blanks();
         if (!Text(&dbc_.version)) return Fail("VERSION without its text", error);
@@ -198,6 +200,8 @@ private:
   }
 
   // To the end of the statement: past its semicolon (outside texts).
+  // A line that begins with a keyword of the format also ends a statement
+  // whose semicolon is missing, so that no section is lost to it.
   bool Skip_Statement() {
     while (p_ < s_.size()) {
       const char c = s_[p_];
@@ -205,10 +209,33 @@ private:
         if (!Text(nullptr)) return false;
       } else {
         ++p_;
-        if (c == '\n') ++line_;
         if (c == ';') return true;
+        if (c == '\n') {
+          ++line_;
+          if (Keyword_Ahead()) return true;
+        }
       }
     }
+    return true;
+  }
+
+  // Whether the line at the cursor begins with a keyword of the format.
+  bool Keyword_Ahead() const {
+    size_t q = p_;
+    while (q < s_.size() && (s_[q] == ' ' || s_[q] == '\t' || s_[q] == '\r'))
+      ++q;
+    const size_t start = q;
+    while (q < s_.size() && Is_Word_Char(s_[q]))
+      ++q;
+    const std::string_view word = s_.substr(start, q - start);
+    return word == "VERSION" || word == "NS_" || word == "BS_" || word == "BU_" || word == "BO_" ||
+           word == "SG_" || Is_Statement(word);
+  }
+
+  // Nothing but blanks up to the end of the line.
+  bool Rest_Of_Line_Blank() const {
+    for (size_t q = p_; q < s_.size() && s_[q] != '\n'; ++q)
+      if (s_[q] != ' ' && s_[q] != '\t' && s_[q] != '\r') return false;
     return true;
   }
 
@@ -331,6 +358,15 @@ private:
 
 bool Parse_DBC(std::string_view text, TDbc_File& dbc, std::string& error) {
   dbc = TDbc_File{};
+  if (text.substr(0, 3) == "\xEF\xBB\xBF") text.remove_prefix(3); // UTF-8 mark
+  // Lines ended by CR alone.
+  std::string lines;
+  if (text.find('\n') == std::string_view::npos && text.find('\r') != std::string_view::npos) {
+    lines.assign(text);
+    for (char& c : lines)
+      if (c == '\r') c = '\n';
+    text = lines;
+  }
   TDbc_Parser parser(text, dbc);
   if (parser.Run(error)) return true;
   dbc = TDbc_File{};

@@ -80,6 +80,24 @@ TEST(Dbc_Reader, Reads_What_Tools_Write_And_Skips_The_Rest) {
   EXPECT_FALSE(DBC_Extended(dbc.messages[2].id));
 }
 
+TEST(Dbc_Reader, Takes_Marks_Bare_Symbol_Lists_Missing_Semicolons_And_CR_Lines) {
+  const std::string message = "BO_ 2566844672 A: 8 X\n SG_ S : 0|8@1+ (1,0) [0|0] \"\" X\n";
+  const std::string texts[] = {
+      "\xEF\xBB\xBFVERSION \"\"\n" + message,
+      "VERSION \"\"\nNS_ :\nCM_\nBA_DEF_\nBA_\nVAL_\n\nBS_:\nBU_: X\n" + message,
+      "VERSION \"\"\nCM_ BU_ X \"no semicolon\"\n" + message + "CM_ \"x\";\n",
+      "VERSION \"\"\rBO_ 2566844672 A: 8 X\r SG_ S : 0|8@1+ (1,0) [0|0] \"\" X\r",
+  };
+  for (const std::string& text : texts) {
+    TDbc_File dbc;
+    std::string error;
+    ASSERT_TRUE(Parse_DBC(text, dbc, error)) << text << "\n" << error;
+    ASSERT_EQ(dbc.messages.size(), 1u) << text;
+    EXPECT_EQ(dbc.messages[0].name, "A");
+    EXPECT_EQ(dbc.messages[0].signal_list.size(), 1u) << text;
+  }
+}
+
 TEST(Dbc_Reader, Refuses_What_Is_Not_A_Dbc_Or_Is_Broken_Naming_The_Line) {
   const struct {
     std::string text;
