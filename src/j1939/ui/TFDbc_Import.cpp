@@ -23,6 +23,7 @@ TFDbc_Import::TFDbc_Import(TDialog_Service& dialogs, QWidget* parent)
   Make_Title_Panel();
   Make_Button_Panel();
   L_Filter = new QLabel(this);
+  L_Filter->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
   E_Filter = new QLineEdit(this);
   E_Filter->setObjectName(QStringLiteral("E_Filter"));
   E_Filter->setClearButtonEnabled(true);
@@ -82,7 +83,7 @@ void TFDbc_Import::Layout_Client(const QRect& area) {
   Btn_None->setGeometry(right - button_width + 1, top, button_width, Row_Height + 4);
   Btn_All->setGeometry(right - 2 * button_width - 7, top, button_width, Row_Height + 4);
   const int label_width = L_Filter->sizeHint().width();
-  L_Filter->setGeometry(Margin, top, label_width, Row_Height + 4);
+  L_Filter->setGeometry(Margin, top + 2, label_width, Row_Height);
   const int edit_left = Margin + label_width + 8;
   E_Filter->setGeometry(edit_left, top + 2, std::max(60, Btn_All->x() - 16 - edit_left),
                         Row_Height);
