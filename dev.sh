@@ -23,15 +23,16 @@ install_missing() {
     { "${sudo[@]}" apt-get update && "${sudo[@]}" apt-get install -y --no-install-recommends "${missing[@]}"; }
 }
 
+# Builds the given targets, or everything (tests, benchmarks, fuzz targets) without any.
 build() {
   cmake -S . -B build -DCMAKE_BUILD_TYPE=Release
-  cmake --build build -j"$(nproc)"
+  cmake --build build -j"$(nproc)" ${1:+--target "$@"}
 }
 
 case "${1:-}" in
   start)
     install_missing
-    build
+    build zentar zentar-cli # the two programs only: the tests wait for ./dev.sh test
     exec ./build/zentar
     ;;
   test)

@@ -4,6 +4,7 @@
 #include "app/workspace.h"
 
 #include <QFrame>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QListWidget>
 #include <QStyle>
@@ -34,6 +35,7 @@ TFOpenConf::TFOpenConf(TDialog_Service& dialogs, QWidget* parent)
   connect(ListBox1, &QListWidget::itemClicked, this, [this] { ListBox1Click(); });
   connect(ListBox1, &QListWidget::currentRowChanged, this, [this] { ListBox1Click(); });
   connect(ListBox1, &QListWidget::itemDoubleClicked, this, [this] { accept(); });
+  ListBox1->installEventFilter(this);
   setMinimumSize(300, 250);
   Set_Client_Size(377, 351, false);
   Set_Lang();
@@ -47,6 +49,18 @@ void TFOpenConf::Layout_Client(const QRect& area) {
   const int w = area.width();
   Btn_Cancel->setGeometry(w - 16 - 110, 6, 110, 28);
   Btn_OK->setGeometry(w - 16 - 110 - 8 - 110, 6, 110, 28);
+}
+
+bool TFOpenConf::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == ListBox1 && event->type() == QEvent::KeyPress) {
+    const int key = static_cast<QKeyEvent*>(event)->key();
+    if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+      ListBox1Click();
+      accept();
+      return true;
+    }
+  }
+  return TZentar_Dialog::eventFilter(watched, event);
 }
 
 void TFOpenConf::Set_Lang() {

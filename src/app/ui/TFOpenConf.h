@@ -31,6 +31,8 @@ public:
 
 protected:
   void Layout_Client(const QRect& area) override;
+  // Enter in the list opens the chosen configuration, as OK does.
+  bool eventFilter(QObject* watched, QEvent* event) override;
 };
 
 } // namespace zentar

@@ -21,7 +21,7 @@ QMessageBox::StandardButton Show_Box(QWidget* parent, QMessageBox::Icon icon, co
   box.ensurePolished();
   if (box.layout()) box.layout()->activate();
   box.adjustSize();
-  Centre_On_Screen(&box);
+  Centre_Over(&box, parent);
   return static_cast<QMessageBox::StandardButton>(box.exec());
 }
 

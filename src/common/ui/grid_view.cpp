@@ -4,6 +4,7 @@
 #include "common/grid_rows.h"
 
 #include <QAbstractButton>
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QClipboard>
 #include <QComboBox>
@@ -19,6 +20,7 @@
 #include <QValidator>
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <optional>
 
 namespace zentar {
@@ -28,6 +30,26 @@ namespace {
 bool Is_Enter(const QKeyEvent* e) {
   return e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter;
 }
+
+// Esc in the open list of a drop-down cell closes the list and the cell
+// editor together, the cell keeping its value: one key, as for a text cell.
+class TList_Escape : public QObject {
+public:
+  TList_Escape(QComboBox* combo, std::function<void()> close)
+      : QObject(combo), combo_(combo), close_(std::move(close)) {}
+  bool eventFilter(QObject*, QEvent* event) override {
+    if (event->type() != QEvent::KeyPress ||
+        static_cast<QKeyEvent*>(event)->key() != Qt::Key_Escape)
+      return false;
+    combo_->hidePopup();
+    close_();
+    return true;
+  }
+
+private:
+  QComboBox* combo_;
+  std::function<void()> close_;
+};
 
 // Refuses any text holding a control character: a cell holds one line.
 class TSingle_Line_Validator : public QValidator {
@@ -99,6 +121,10 @@ QWidget* TGrid_Delegate::createEditor(QWidget* parent, const QStyleOptionViewIte
       combo->addItem(QString::fromStdString(item));
     if (column.free_text && column.max_length > 0)
       combo->lineEdit()->setMaxLength(column.max_length);
+    combo->view()->installEventFilter(new TList_Escape(combo, [this, combo] {
+      emit const_cast<TGrid_Delegate*>(this)->closeEditor(combo,
+                                                          QAbstractItemDelegate::RevertModelCache);
+    }));
     // A choice is taken over at once, as the grid's drop-down does.
     connect(combo, &QComboBox::activated, this, [this, combo](int) {
       auto* self = const_cast<TGrid_Delegate*>(this);
@@ -276,7 +302,12 @@ TGrid_View::TGrid_View(TGrid& grid, TGrid_Model& model, QWidget* parent)
   connect(this, &QAbstractItemView::doubleClicked, this, [this](const QModelIndex& i) {
     if (on_double_click) on_double_click(TGrid_Model::Grid_Row(i), TGrid_Model::Grid_Col(i));
   });
+  // A click on a row number selects the row and brings the keyboard to the
+  // grid; with Shift the rows from the last one selected so far.
   connect(vh, &QHeaderView::sectionClicked, this, [this](int section) {
+    setFocus(Qt::MouseFocusReason);
+    if ((QGuiApplication::keyboardModifiers() & Qt::ShiftModifier) && Extend_Rows(section + 1))
+      return;
     if (on_click) on_click(section + 1, 0);
   });
   // A click on a column header selects the column without moving the current
@@ -335,6 +366,21 @@ void TGrid_View::Apply_Columns() {
   }
 }
 
+int TGrid_View::Header_Width(int col) const {
+  const QFontMetricsF fm(horizontalHeader()->font(), horizontalHeader());
+  int width = 0;
+  for (const QString& line : QString::fromStdString(grid_.Text(col, 0)).split(QLatin1Char('\n')))
+    width = std::max(width, static_cast<int>(std::ceil(fm.horizontalAdvance(line))));
+  // The header's margins, and the grid line drawn inside the column.
+  return width + 2 * Header_Text_Margin() + (showGrid() ? 1 : 0);
+}
+
+void TGrid_View::Fit_Headers() {
+  for (int c = 1; c < grid_.Col_Count(); ++c)
+    if (!isColumnHidden(c - 1) && columnWidth(c - 1) < Header_Width(c))
+      setColumnWidth(c - 1, Header_Width(c));
+}
+
 void TGrid_View::Header_Pressed(int section) {
   header_anchor_ = section;
   Select_Columns(section, section);
@@ -368,6 +414,21 @@ void TGrid_View::Select_Row(int row) {
   selectionModel()->select(model_->Index_Of(col, row),
                            QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
   grid_.current_row = row;
+  row_anchor_ = row;
+}
+
+bool TGrid_View::Extend_Rows(int row) {
+  // Only from a row selected as a whole, which is still selected.
+  if (row < 1 || row > grid_.Last_Row() || row_anchor_ < 1 || row_anchor_ > grid_.Last_Row() ||
+      !selectionModel()->isRowSelected(row_anchor_ - 1, QModelIndex()))
+    return false;
+  const int col = grid_.current_col >= 1 ? grid_.current_col : 1;
+  selectionModel()->setCurrentIndex(model_->Index_Of(col, row), QItemSelectionModel::NoUpdate);
+  selectionModel()->select(QItemSelection(model_->Index_Of(col, std::min(row, row_anchor_)),
+                                          model_->Index_Of(col, std::max(row, row_anchor_))),
+                           QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+  grid_.current_row = row;
+  return true;
 }
 
 int TGrid_View::Cell_Text_Margin() const {
@@ -402,8 +463,13 @@ void TGrid_View::Fit_Column(int col) {
     if (model_->Is_Check_Cell(col, r))
       width =
           std::max(width, style()->pixelMetric(QStyle::PM_IndicatorWidth, nullptr, this) + margin);
-    if (texts_shown && !grid_.Text(col, r).empty())
-      width = std::max(width, Text_Width(fm, grid_.Text(col, r)) + margin);
+    if (!texts_shown || grid_.Text(col, r).empty()) continue;
+    // In the font the cell is drawn with: the current cell may have its own.
+    const QVariant own = model_->data(model_->Index_Of(col, r), Qt::FontRole);
+    width = std::max(width,
+                     Text_Width(own.isValid() ? QFontMetricsF(own.value<QFont>(), viewport()) : fm,
+                                grid_.Text(col, r)) +
+                         margin);
   }
   // The grid line is drawn inside the column, at its right edge.
   setColumnWidth(col - 1, width + (showGrid() ? 1 : 0));
@@ -538,6 +604,13 @@ void TGrid_View::keyPressEvent(QKeyEvent* event) {
       event->accept();
       return;
     }
+  }
+  if (mods == Qt::ShiftModifier && (pressed == Qt::Key_Up || pressed == Qt::Key_Down) &&
+      Extend_Rows(
+          std::clamp(grid_.current_row + (pressed == Qt::Key_Up ? -1 : 1), 1, grid_.Last_Row()))) {
+    scrollTo(currentIndex());
+    event->accept();
+    return;
   }
   if (Leave_By_Tab(event)) return;
   if (Current_Is_Drop_Down()) {

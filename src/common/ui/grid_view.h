@@ -83,6 +83,14 @@ public:
   void Set_Current(int col, int row);
   // Selects exactly the one data row and focuses it.
   void Select_Row(int row);
+  // Selects the rows from the last row selected by Select_Row to `row`, when
+  // that row is still selected; false otherwise.
+  bool Extend_Rows(int row);
+  // Widens every shown column whose header text does not fit it, measured in
+  // the header's font; the widths given are the smallest.
+  void Fit_Headers();
+  // The width that shows column `col`'s header text whole.
+  int Header_Width(int col) const;
   // Column widths and hidden columns from the grid's columns.
   void Apply_Columns();
   // Fits the column to its widest text (header included): the text's width
@@ -139,6 +147,7 @@ private:
   void Header_Entered(int section);
   void Select_Columns(int from, int to);
   int header_anchor_ = -1;
+  int row_anchor_ = 0; // the row Select_Row selected last
 
   TGrid& grid_;
   TGrid_Model* model_;

@@ -98,7 +98,7 @@ void TTable_Editor::Declare_Editor(const TEditor_Texts& texts, int client_width,
   window_key(QKeySequence(Qt::CTRL | Qt::Key_Z), &TTable_Editor::Undo);
   window_key(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z), &TTable_Editor::Redo);
   window_key(QKeySequence(Qt::CTRL | Qt::Key_Y), &TTable_Editor::Redo);
-  Set_Client_Size(client_width, client_height, true);
+  Set_Growing_Client_Size(client_width, client_height);
 }
 
 void TTable_Editor::Add_Shortcut(TLb_Button* button, const QList<QKeySequence>& keys) {
@@ -197,6 +197,7 @@ void TTable_Editor::Build_View(TEditor_Grid& eg) {
   g->view_->setFont(Grid_Font());
   for (const auto& setup : g->view_setup)
     setup(*g->view_);
+  g->view_->Fit_Headers();
   if (g->page)
     g->page->layout()->addWidget(g->view_);
   else
@@ -257,6 +258,7 @@ void TTable_Editor::Set_Lang() {
                                                                            : QString());
     }
     g->model->Set_Hints(g->hints);
+    if (g->Has_View()) g->view_->Fit_Headers();
     if (PageControl1 && g->page && g->page_text != 0)
       PageControl1->setTabText(PageControl1->indexOf(g->page), QTxt(g->page_text));
   }
@@ -345,12 +347,19 @@ void TTable_Editor::FormShow() {
     shown_.push_back(g->grid.Cells());
     g->Do_Copy = false;
     Refresh(*g);
-    g->View()->Set_Current(1, 1);
+    const std::vector<int> cols = g->View()->Visible_Columns();
+    g->view_->Set_Current(cols.empty() ? 1 : cols.front(), 1);
     g->view_->scrollToTop();
     g->history.Reset(g->grid); // undo goes back to the table as loaded, no further
   }
+  if (PageControl1) PageControl1->setCurrentIndex(0);
   for (const std::string& e : errors)
     Error_When_Shown(Q(e));
+}
+
+void TTable_Editor::Focus_First_Input() {
+  // The grid of the page shown: typing goes into its current cell.
+  if (!grids_.empty()) Active_Grid().View()->setFocus(Qt::OtherFocusReason);
 }
 
 void TTable_Editor::Refresh(TEditor_Grid& g) {

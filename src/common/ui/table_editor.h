@@ -196,6 +196,7 @@ protected:
   virtual void Cell_Changed(TEditor_Grid& g, int col, int row) { (void)g, (void)col, (void)row; }
 
   void Layout_Client(const QRect& area) override;
+  void Focus_First_Input() override;
   void showEvent(QShowEvent* event) override;
   // Shows the grid's cells again and records what changed since the last
   // call as one undo step: every change of a grid ends with it.

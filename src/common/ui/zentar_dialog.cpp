@@ -10,8 +10,10 @@
 #include <QPainter>
 #include <QResizeEvent>
 #include <QScreen>
+#include <QShowEvent>
 #include <QStyle>
 #include <QTimer>
+#include <algorithm>
 #include <map>
 #include <tuple>
 #include <utility>
@@ -291,6 +293,22 @@ void TZentar_Dialog::Set_Client_Size(int width, int height, bool fixed) {
     resize(width, height);
 }
 
+void TZentar_Dialog::Set_Growing_Client_Size(int width, int height) {
+  setWindowFlags(windowFlags() | Qt::WindowMaximizeButtonHint);
+  setSizeGripEnabled(true);
+  setMinimumSize(width, height);
+  resize(width, height);
+}
+
+void TZentar_Dialog::Focus_First_Input() {
+  for (QWidget* w = nextInFocusChain(); w && w != this; w = w->nextInFocusChain())
+    if ((w->focusPolicy() & Qt::TabFocus) && w->isEnabled() && w->isVisibleTo(this) &&
+        w->window() == this) {
+      w->setFocus(Qt::TabFocusReason);
+      return;
+    }
+}
+
 void TZentar_Dialog::resizeEvent(QResizeEvent* event) {
   QDialog::resizeEvent(event);
   Place_Panels();
@@ -318,6 +336,25 @@ void Centre_On_Screen(QWidget* window) {
   }
 }
 
+void Centre_Over(QWidget* window, const QWidget* over) {
+  const QWidget* target = over ? over->window() : nullptr;
+  if (!target || !target->isVisible()) {
+    Centre_On_Screen(window);
+    return;
+  }
+  QRect frame = window->frameGeometry();
+  frame.moveCenter(target->frameGeometry().center());
+  // Kept on the screen of the window it belongs to.
+  if (const QScreen* screen = target->screen()) {
+    const QRect room = screen->availableGeometry();
+    frame.moveLeft(std::clamp(frame.left(), room.left(),
+                              std::max(room.left(), room.right() - frame.width() + 1)));
+    frame.moveTop(std::clamp(frame.top(), room.top(),
+                             std::max(room.top(), room.bottom() - frame.height() + 1)));
+  }
+  window->move(frame.topLeft());
+}
+
 void TZentar_Dialog::Error_When_Shown(const QString& text) {
   if (isVisible()) {
     dialogs_.error(this, text);
@@ -334,6 +371,9 @@ void TZentar_Dialog::Show_Pending_Messages() {
 
 void TZentar_Dialog::showEvent(QShowEvent* event) {
   QDialog::showEvent(event);
+  // Every showing starts at the first input, not at the control that had the
+  // focus when the window was last closed.
+  if (!event->spontaneous()) Focus_First_Input();
   // After the window is mapped and drawn, from the event loop of its showing.
   if (!pending_errors_.isEmpty())
     QTimer::singleShot(0, this, &TZentar_Dialog::Show_Pending_Messages);

@@ -96,6 +96,14 @@ protected:
   void Make_Button_Panel();
   // Client size; `fixed` freezes it (single border, no resize).
   void Set_Client_Size(int width, int height, bool fixed);
+  // Client size of a window the user may enlarge and maximise: the size given
+  // is the first and the smallest. A size chosen by the user is kept from one
+  // showing to the next.
+  void Set_Growing_Client_Size(int width, int height);
+  // Gives the keyboard focus to the window's first input; runs every time
+  // the window is shown. By default the first control of the tab chain that
+  // takes the focus from the keyboard.
+  virtual void Focus_First_Input();
   // Places the area between the panels; called on every resize.
   virtual void Layout_Client(const QRect& area) { (void)area; }
   // Places the panels and the area between them for the current size, as a
@@ -115,6 +123,9 @@ void Apply_Window_Look(QWidget* window, Qt::WindowType type);
 
 // Moves a top-level window to the centre of the screen.
 void Centre_On_Screen(QWidget* window);
+// Moves a top-level window to the centre of the window of `over` while that
+// is on screen, otherwise to the centre of the screen.
+void Centre_Over(QWidget* window, const QWidget* over);
 
 // Fonts of the windows; the platform's font stands in when Verdana or Tahoma is missing.
 QFont Verdana_Font(int point_size, bool bold = false);

@@ -224,10 +224,7 @@ TFParGen::TFParGen(TDialog_Service& dialogs, QWidget* parent) : TZentar_Dialog(d
 
   // Creation: client size, panels hidden, the product's panel order, the
   // layout pass, the texts.
-  Set_Client_Size(Client_Width, Client_Height, false);
-  setMinimumWidth(Client_Width);
-  setMaximumWidth(Client_Width);
-  setMinimumHeight(Title_Panel_Height + Button_Panel_Height + TCategory_Panel_Group::Header_Height);
+  Set_Growing_Client_Size(Client_Width, Client_Height);
   for (TCategory_Panel* panel : CPG->Panels())
     panel->hide();
   Order_TAB_Panels();
@@ -413,15 +410,6 @@ void TFParGen::FormMouseWheel(const QPoint& global_pos, int delta, bool& handled
       CPG->Scroll_Line(notches > 0);
 }
 
-void TFParGen::FormResize() {
-  if (width() != Client_Width) resize(Client_Width, height());
-}
-
-void TFParGen::resizeEvent(QResizeEvent* event) {
-  TZentar_Dialog::resizeEvent(event);
-  FormResize();
-}
-
 void TFParGen::Layout_Client(const QRect& area) {
   CPG->setGeometry(area);
   const int w = P_Button->width();
@@ -491,12 +479,16 @@ void TFParGen::FormShow() {
   Show_Values(values);
   shown_values_ = Read_Values();
   Move_GroupBoxs();
+  // Every showing starts with the first panel's caption in view.
+  CPG->verticalScrollBar()->setValue(0);
 }
 
 void TFParGen::reject() {
   if (Changed_Since_Shown() && !dialogs_.confirm(this, QTxt(Txt_Discard_Changes))) return;
   TZentar_Dialog::reject();
 }
+
+void TFParGen::Focus_First_Input() { E_EthConn_Device_Name->setFocus(Qt::TabFocusReason); }
 
 bool TFParGen::Controllo_Dati() {
   if (const std::optional<int> message = zentar::Controllo_Dati(Read_Values())) {

@@ -58,8 +58,6 @@ public:
   // Wheel turned with the pointer at `global_pos`; scrolls the panel group
   // and sets `handled` when the pointer is over it.
   void FormMouseWheel(const QPoint& global_pos, int delta, bool& handled);
-  // Keeps the client width at 460.
-  void FormResize();
 
   // Controls to values and back.
   void Show_Values(const TPar_Gen& values);
@@ -137,7 +135,7 @@ public:
 
 protected:
   void Layout_Client(const QRect& area) override;
-  void resizeEvent(QResizeEvent* event) override;
+  void Focus_First_Input() override;
   bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:

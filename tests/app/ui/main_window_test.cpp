@@ -177,6 +177,38 @@ TEST_F(Main_Window_Test, OpenPreselectsTheActiveConfiguration) {
   w.close();
 }
 
+// The open dialog opens with the keyboard in its list: Enter opens the
+// chosen configuration, Esc cancels.
+TEST_F(Main_Window_Test, OpenDialogTakesEnterAndEsc) {
+  TFZentaroFirmWare w(dialogs, app.Path());
+  TFOpenConf dlg(dialogs, &w);
+  w.Windows.FOpenConf = &dlg;
+  for (const char* n : {"alpha", "beta"})
+    mkdir((app / "PROJECTS/" + n).c_str(), 0755);
+  bool closed_by_key = false;
+  const auto keys_in_list = [&](std::vector<Qt::Key> keys) {
+    closed_by_key = false;
+    QTimer::singleShot(0, &dlg, [&dlg, &closed_by_key, keys] {
+      EXPECT_EQ(dlg.focusWidget(), dlg.ListBox1);
+      for (const Qt::Key key : keys)
+        QTest::keyClick(dlg.focusWidget(), key);
+      closed_by_key = !dlg.isVisible();
+      if (!closed_by_key) dlg.reject();
+    });
+  };
+  keys_in_list({Qt::Key_Down, Qt::Key_Return});
+  w.Btn_Click(w.Btn_Open);
+  EXPECT_TRUE(closed_by_key);
+  EXPECT_EQ(App_State.Conf_Name, dlg.ListBox1->item(1)->text().toStdString());
+  EXPECT_EQ(App_State.Conf_Path, app / "PROJECTS/" + App_State.Conf_Name);
+  const std::string opened = App_State.Conf_Name;
+  keys_in_list({Qt::Key_Up, Qt::Key_Escape});
+  EXPECT_EQ(dlg.Show_Modal(), QDialog::Rejected);
+  EXPECT_TRUE(closed_by_key);
+  EXPECT_EQ(App_State.Conf_Name, opened);
+  w.close();
+}
+
 TEST_F(Main_Window_Test, UpdateDeviceWritesTheImagesOrShowsWhyNot) {
   TFZentaroFirmWare w(dialogs, app.Path());
   const std::string project = app / "PROJECTS/P";

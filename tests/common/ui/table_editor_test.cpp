@@ -495,12 +495,14 @@ TEST_F(Table_Editor_Test, Clicks_Keys_And_Header_Double_Clicks) {
   g.grid.Set_Text(2, 4, "a much longer name than the header");
   QHeaderView* hh = v->horizontalHeader();
   const QPoint on_name(hh->sectionViewportPosition(1) + 5, 5);
+  const int shown_width = v->columnWidth(1); // at least the header's text
+  EXPECT_GE(shown_width, 64);
   App_State.Double_Click_Auto_Size = false;
   QTest::mouseDClick(hh->viewport(), Qt::LeftButton, {}, on_name);
-  EXPECT_EQ(v->columnWidth(1), 64);
+  EXPECT_EQ(v->columnWidth(1), shown_width);
   App_State.Double_Click_Auto_Size = true;
   w.DblClickCell(g, 2, 2); // a data row: nothing
-  EXPECT_EQ(v->columnWidth(1), 64);
+  EXPECT_EQ(v->columnWidth(1), shown_width);
   QTest::mouseDClick(hh->viewport(), Qt::LeftButton, {}, on_name);
   // Just wide enough to draw the widest text whole.
   const QString longest = QStringLiteral("a much longer name than the header");
@@ -944,6 +946,99 @@ TEST_F(Table_Editor_Test, Drop_Down_Cells_From_The_Keyboard) {
     g.grid.Set_Text(3, 4, "");
     g.View()->Model().Refresh();
   }
+  // One Esc closes the open list and the cell editor; the cell keeps its value
+  // and the window stays open.
+  g.View()->Set_Current(3, 2);
+  QTest::keyClick(v, Qt::Key_F2);
+  auto* combo = qobject_cast<QComboBox*>(v->indexWidget(v->currentIndex()));
+  ASSERT_NE(combo, nullptr);
+  QTest::keyClick(combo->view(), Qt::Key_Down);
+  QTest::keyClick(combo->view(), Qt::Key_Escape);
+  QApplication::processEvents();
+  EXPECT_EQ(v->indexWidget(v->currentIndex()), nullptr);
+  EXPECT_EQ(g.grid.Text(3, 2), "Beta");
+  EXPECT_TRUE(w.isVisible());
+}
+
+// Every showing puts the keyboard in the first grid's first cell, whatever had
+// the focus before; a row-number click brings it back to the grid. Shift with
+// a click or the arrows selects whole rows from the row selected; Ctrl+A all.
+TEST_F(Table_Editor_Test, Focus_At_Opening_And_Row_Selection_From_The_Keyboard) {
+  TTest_Editor w(dialogs, path, 2);
+  for (int showing = 0; showing < 2; ++showing) {
+    w.FormShow();
+    Show_Active(w);
+    TEditor_Grid& g = w.Grid_At(0);
+    // The window's focus widget: where its keys go while it is active.
+    ASSERT_EQ(w.focusWidget(), g.View()) << "showing " << showing;
+    EXPECT_EQ(g.View()->currentIndex(), g.View()->Model().Index_Of(1, 1));
+    // Typed, not pressed: Space ticks the first cell (on a button it would close).
+    QTest::keyClick(w.focusWidget(), Qt::Key_Space);
+    EXPECT_EQ(g.grid.Text(1, 1), "Y");
+    // What the user leaves behind: the other page, the focus on Cancel.
+    w.PageControl1->setCurrentIndex(1);
+    w.Btn_Cancel->setFocus();
+    w.hide();
+  }
+  w.FormShow();
+  Show_Active(w);
+  TEditor_Grid& g = w.Grid_At(0);
+  Fill(g.grid, Rows);
+  g.model->Refresh();
+  TGrid_View* v = g.View();
+  w.Btn_OK->setFocus();
+  QHeaderView* vh = v->verticalHeader();
+  const auto row_number = [&](int row) {
+    return QPoint(5, vh->sectionViewportPosition(row - 1) + 5);
+  };
+  QTest::mouseClick(vh->viewport(), Qt::LeftButton, {}, row_number(3));
+  EXPECT_EQ(w.focusWidget(), v);
+  QTest::keyClick(w.focusWidget(), Qt::Key_Delete);
+  EXPECT_EQ(g.grid.Text(2, 3), "");
+  EXPECT_EQ(g.grid.Text(2, 2), "n2");
+  EXPECT_EQ(g.grid.Text(2, 4), "n4");
+
+  const auto selected_rows = [&] {
+    std::vector<int> rows;
+    for (const QModelIndex& i : v->selectionModel()->selectedRows())
+      rows.push_back(i.row() + 1);
+    std::sort(rows.begin(), rows.end());
+    return rows;
+  };
+  QTest::mouseClick(vh->viewport(), Qt::LeftButton, Qt::ShiftModifier, row_number(5));
+  EXPECT_EQ(selected_rows(), (std::vector<int>{3, 4, 5}));
+  QTest::keyClick(v, Qt::Key_Up, Qt::ShiftModifier);
+  EXPECT_EQ(selected_rows(), (std::vector<int>{3, 4}));
+  QTest::keyClick(v, Qt::Key_Up, Qt::ShiftModifier);
+  QTest::keyClick(v, Qt::Key_Up, Qt::ShiftModifier);
+  EXPECT_EQ(selected_rows(), (std::vector<int>{2, 3}));
+  EXPECT_EQ(g.grid.current_row, 2);
+  QTest::keyClick(v, Qt::Key_A, Qt::ControlModifier);
+  EXPECT_EQ(v->selectionModel()->selectedIndexes().size(), Rows * v->model()->columnCount());
+}
+
+// The window grows from its first size, which is also its smallest: the grid
+// takes the room, the buttons keep their place above the bottom edge. A
+// column width the user chose is kept from one showing to the next.
+TEST_F(Table_Editor_Test, Grows_From_Its_First_Size_And_Keeps_Column_Widths) {
+  TTest_Editor w(dialogs, path, 1);
+  w.FormShow();
+  w.show();
+  QTableView* v = w.Grid_At(0).View();
+  const QSize first_grid = v->size();
+  EXPECT_TRUE(w.windowFlags() & Qt::WindowMaximizeButtonHint);
+  w.resize(100, 100);
+  EXPECT_EQ(w.size(), QSize(800, 337));
+  w.resize(1000, 600);
+  EXPECT_EQ(v->width(), first_grid.width() + 200);
+  EXPECT_EQ(v->height(), first_grid.height() + 263);
+  EXPECT_EQ(w.Btn_OK->mapTo(&w, QPoint()).y(), 600 - Button_Panel_Height + 6);
+  v->setColumnWidth(1, 201);
+  w.hide();
+  w.FormShow();
+  w.show();
+  EXPECT_EQ(w.size(), QSize(1000, 600));
+  EXPECT_EQ(v->columnWidth(1), 201);
 }
 
 // Esc, Cancel and the close box ask before edits made since the showing are

@@ -74,7 +74,7 @@ protected:
   TFParGen w{dialogs};
 };
 
-TEST_F(TFParGen_Test, Creation_Composes_Captions_Once_And_Keeps_The_Width) {
+TEST_F(TFParGen_Test, Creation_Composes_Captions_Once_And_Sets_The_Smallest_Size) {
   EXPECT_EQ(w.CP_Ethernet_Connection->Caption().toStdString(), "1. text 1544");
   EXPECT_EQ(w.CP_EtherCAT_Slave->Caption().toStdString(), "2. text 406");
   EXPECT_EQ(w.CP_J1939->Caption().toStdString(), "3. text 847");
@@ -87,11 +87,16 @@ TEST_F(TFParGen_Test, Creation_Composes_Captions_Once_And_Keeps_The_Width) {
   EXPECT_EQ(w.L_EthConn_Device_Name->text().toStdString(), "Nome");
   EXPECT_EQ(w.CP_Ethernet_Connection->Caption().toStdString(), "1. text 1544");
 
+  // The first size is the smallest; the window grows both ways.
   EXPECT_EQ(w.width(), 460);
   EXPECT_EQ(w.height(), 700);
-  w.resize(700, 500);
-  EXPECT_EQ(w.width(), 460);
-  EXPECT_EQ(w.height(), 500);
+  w.resize(300, 500);
+  EXPECT_EQ(w.size(), QSize(460, 700));
+  w.resize(800, 900);
+  w.show();
+  EXPECT_EQ(w.size(), QSize(800, 900));
+  EXPECT_EQ(w.CPG->width(), 800); // the panel group takes the room
+  EXPECT_TRUE(w.windowFlags() & Qt::WindowMaximizeButtonHint);
 }
 
 TEST_F(TFParGen_Test, Ok_On_Defaults_Writes_The_Default_File) {
