@@ -1,8 +1,9 @@
 // From process start to the main window shown (offscreen), with a full
 // English.lng in the application folder, beside the yardstick: a Qt Widgets
-// program that shows one empty window. The configurator's median should stay
-// within 2.5 times the yardstick's. Every benchmark here runs both programs
-// in turn and times one of them.
+// program that shows one window with one label. The configurator should stay
+// within 2.0 times the yardstick's processor time and 1.3 times its peak
+// memory (the side-by-side run reports both ratios). Every benchmark here
+// runs both programs in turn and times one of them.
 #include "bench_util.h"
 
 #include <benchmark/benchmark.h>
@@ -34,59 +35,79 @@ private:
 
 const std::string Minimal_Exe = ZENTAR_BINARY_DIR "/bench/minimal-qt-probe";
 
-// The program's wall time in milliseconds, run to its end with its messages
-// going to /dev/null (the same for both programs), or a negative value when it
-// could not be started or did not end cleanly.
-double Run_Ms(const std::string& exe) {
-  const zentar::bench::TProgram_Run r = zentar::bench::Run_Program({exe}, true);
-  return r.ok ? r.wall_ms : -1;
-}
+using zentar::bench::TProgram_Run;
+
+// What the runs of one program added up to.
+struct TTotals {
+  double wall_ms = 0;
+  double cpu_ms = 0;
+  double peak_kib = 0;
+  void Add(const TProgram_Run& r) {
+    wall_ms += r.wall_ms;
+    cpu_ms += r.cpu_ms;
+    peak_kib += static_cast<double>(r.peak_rss_kib);
+  }
+};
 
 // Runs both programs in turn, the order swapped every time, so that a slower
-// or busier moment of the machine weighs on both alike; the iteration time is
-// the one of `timed` (true: the configurator). Their times over the run are
-// added to the totals.
+// or busier moment of the machine weighs on both alike; their messages go to
+// /dev/null (the same for both). The iteration time is the wall time of
+// `timed` (true: the configurator).
 void Time_In_Turn(benchmark::State& state, const std::string& configurator, bool timed,
-                  double& total_configurator, double& total_minimal) {
+                  TTotals& total_configurator, TTotals& total_minimal) {
   bool configurator_first = true;
   for (auto _ : state) {
-    const double first = Run_Ms(configurator_first ? configurator : Minimal_Exe);
-    const double second = Run_Ms(configurator_first ? Minimal_Exe : configurator);
-    if (first < 0 || second < 0) {
+    const TProgram_Run first =
+        zentar::bench::Run_Program({configurator_first ? configurator : Minimal_Exe}, true);
+    const TProgram_Run second =
+        zentar::bench::Run_Program({configurator_first ? Minimal_Exe : configurator}, true);
+    if (!first.ok || !second.ok) {
       state.SkipWithError("a program did not start cleanly");
       return;
     }
-    const double c = configurator_first ? first : second;
-    const double m = configurator_first ? second : first;
+    const TProgram_Run& c = configurator_first ? first : second;
+    const TProgram_Run& m = configurator_first ? second : first;
     configurator_first = !configurator_first;
-    total_configurator += c;
-    total_minimal += m;
-    state.SetIterationTime((timed ? c : m) / 1000);
+    total_configurator.Add(c);
+    total_minimal.Add(m);
+    state.SetIterationTime((timed ? c.wall_ms : m.wall_ms) / 1000);
   }
 }
 
 } // namespace
 
 // Times the configurator (`configurator_timed`) or the yardstick, with both
-// run in turn; with `ratio`, also reports the yardstick's time as
-// "minimal_ms" and the configurator's time over the yardstick's as "ratio".
+// run in turn; with `ratio`, also reports the yardstick's wall time as
+// "minimal_ms", and the configurator's wall time, processor time and peak
+// memory over the yardstick's as "ratio", "cpu_ratio" and "memory_ratio"
+// (with both programs' processor time and peak memory).
 static void Startup(benchmark::State& state, bool configurator_timed, bool ratio) {
   TProbe_Folder probe;
   if (!probe.Ok()) {
     state.SkipWithError("zentar-startup-probe not built");
     return;
   }
-  double configurator = 0, minimal = 0;
+  TTotals configurator, minimal;
   Time_In_Turn(state, probe.Exe(), configurator_timed, configurator, minimal);
   if (!ratio) return;
-  state.counters["minimal_ms"] = benchmark::Counter(minimal, benchmark::Counter::kAvgIterations);
-  state.counters["ratio"] = minimal > 0 ? configurator / minimal : 0;
+  const auto per_run = [](double total) {
+    return benchmark::Counter(total, benchmark::Counter::kAvgIterations);
+  };
+  const auto over = [](double a, double b) { return b > 0 ? a / b : 0; };
+  state.counters["minimal_ms"] = per_run(minimal.wall_ms);
+  state.counters["ratio"] = over(configurator.wall_ms, minimal.wall_ms);
+  state.counters["cpu_ms"] = per_run(configurator.cpu_ms);
+  state.counters["minimal_cpu_ms"] = per_run(minimal.cpu_ms);
+  state.counters["cpu_ratio"] = over(configurator.cpu_ms, minimal.cpu_ms);
+  state.counters["peak_kib"] = per_run(configurator.peak_kib);
+  state.counters["minimal_peak_kib"] = per_run(minimal.peak_kib);
+  state.counters["memory_ratio"] = over(configurator.peak_kib, minimal.peak_kib);
 }
 
 static void Startup_To_Main_Window(benchmark::State& state) { Startup(state, true, false); }
 static void Startup_Minimal_Qt_Window(benchmark::State& state) { Startup(state, false, false); }
-// The median of the per-repetition ratios is the figure the goal of 2.5 is
-// read against.
+// The medians of the per-repetition ratios are the figures the goals (2.0
+// times the processor time, 1.3 times the peak memory) are read against.
 static void Startup_Side_By_Side(benchmark::State& state) { Startup(state, true, true); }
 
 static void Configure(benchmark::internal::Benchmark* b, int repetitions) {

@@ -222,11 +222,6 @@ constexpr std::pair<int, const char*> Defaults[] = {
     {1101, "Error in the Copy values!!! Copy a valid row before Paste it"},
     {1102, "Error!!! Copy a valid row before Paste it"},
     {1105, "File already exists. Do you want to overwrite?"},
-    // Frames of the messages around a reader's or writer's own error text.
-    {1190, "The settings could not be saved."},
-    {1191, "The file could not be saved."},
-    {1192, "The parameters are shown with their default values."},
-    {1193, "The device images were not made."},
 
     // Device update dialog, network form.
     {1202, "Update Device by Ethernet (UDP)"},
@@ -249,11 +244,6 @@ constexpr std::pair<int, const char*> Defaults[] = {
     {1235, "Start the update of Device"},
     {1236, "Device Not Found!"},
     {1237, "Error!!! Check the Ip Address"},
-    {1238, "The device cannot be checked: this system does not allow the program to send ICMP "
-           "echo requests."},
-    {1239, "The updater parameter file could not be written."},
-    {1240, "The updater program was not found:"},
-    {1241, "Updater running, please wait..."},
 
     // Communication parameter window: Ethernet connection panel and EtherCAT fault option.
     {1544, "Ethernet Connection"},
@@ -788,6 +778,63 @@ constexpr std::pair<int, const char*> Defaults[] = {
     {4785, "!! [SNMP Read] Conversion must be selected"},
     {4786, "!! [SNMP Write] Conversion must be selected"},
 
+    // The program's own messages, 5200 to 5299: a block that none of the
+    // windows' texts use, so a language file made for a window cannot replace
+    // them. Frames of the messages around a reader's or writer's own error text.
+    {5200, "The settings could not be saved."},
+    {5201, "The file could not be saved."},
+    {5202, "The parameters are shown with their default values."},
+    {5203, "The device images were not made."},
+    // Device update dialog.
+    {5210, "The device cannot be checked: this system does not allow the program to send ICMP "
+           "echo requests."},
+    {5211, "The updater parameter file could not be written."},
+    {5212, "The updater program was not found:"},
+    {5213, "Updater running, please wait..."},
+    // Table editors: what a save would lose, what a load could not show, a
+    // paste into a cell.
+    {5220, "The table ends at row %d, whose key cell is empty. These rows hold entries and "
+           "will not be saved: %s."},
+    {5221, "The file %s could not be read when the window was opened; saving replaces it with "
+           "the table shown."},
+    {5222, "The file %s held %d rows more than the table can show; saving writes only the rows "
+           "shown."},
+    {5223, "Do you want to save anyway?"},
+    {5224, "%s: the file holds %d rows more than the table can show; they are not shown and "
+           "saving would leave them out."},
+    {5225, "The table is shown empty."},
+    {5226, "A cell holds one line of text. Paste several lines or columns into the grid, not "
+           "into a cell being edited."},
+    {5227, "The pasted text holds %d rows, but the table has only %d rows from row %d on. "
+           "Nothing was pasted."},
+    {5228, "Cells that could not take the pasted text and kept their values: %d. The first is "
+           "in row %d, column \"%s\"."},
+    {5229, "Cells that could not take the pasted text and kept their values: %d. The first lies "
+           "beyond the last column, in row %d."},
+    // Communication parameter window: a parameter file it could not read.
+    {5230, "The file %s could not be read when the window was opened; saving replaces it with "
+           "the values shown."},
+    // The same messages for a count of one.
+    {5240, "The file %s held %d row more than the table can show; saving writes only the rows "
+           "shown."},
+    {5241, "%s: the file holds %d row more than the table can show; it is not shown and saving "
+           "would leave it out."},
+    {5242, "The pasted text holds %d rows, but the table has only %d row from row %d on. "
+           "Nothing was pasted."},
+    // Editors: leaving with changes, a file another program changed.
+    {5250, "discard the changes?"},
+    {5251, "The file %s was changed by another program since the window was opened; saving "
+           "replaces those changes with the table shown."},
+    {5252, "The file %s was changed by another program since the window was opened; saving "
+           "replaces those changes with the values shown."},
+    // SNMP table: descriptions the MIB module cannot take as object names.
+    {5255, "!! [SNMP Read] Description is a name the MIB file gives to one of its own objects "
+           "(bufferinvalN, trapvalN and the like)"},
+    {5256, "!! [SNMP Write] Description is a name the MIB file gives to one of its own objects "
+           "(bufferoutvalN and the like)"},
+    {5257, "!! [SNMP Read] Description must be at most 64 characters long"},
+    {5258, "!! [SNMP Write] Description must be at most 64 characters long"},
+
     // EtherCAT group window.
     {5300, "EtherCAT Slave Set Group"},
     {5301, "EtherCAT Slave Set Group"},
@@ -819,42 +866,6 @@ constexpr std::pair<int, const char*> Defaults[] = {
     {5327, "Error!! [Slave to Master] Num Variables in total must be minor or equal to 256"},
     {5328, "!! [Master to Slave] Num Variables must be beetween 1 and 256"},
     {5329, "Error!! [Master to Slave] Num Variables in total must be minor or equal to 256"},
-    // Editors: leaving with changes, a file another program changed.
-    {5350, "discard the changes?"},
-    {5351, "The file %s was changed by another program since the window was opened; saving "
-           "replaces those changes with the table shown."},
-    {5352, "The file %s was changed by another program since the window was opened; saving "
-           "replaces those changes with the values shown."},
-    // SNMP table: descriptions the MIB module cannot take as object names.
-    {5355, "!! [SNMP Read] Description is a name the MIB file gives to one of its own objects "
-           "(bufferinvalN, trapvalN and the like)"},
-    {5356, "!! [SNMP Write] Description is a name the MIB file gives to one of its own objects "
-           "(bufferoutvalN and the like)"},
-    {5357, "!! [SNMP Read] Description must be at most 64 characters long"},
-    {5358, "!! [SNMP Write] Description must be at most 64 characters long"},
-    // Table editors: what a save would lose, what a load could not show, a
-    // paste into a cell.
-    {5370, "The table ends at row %d, whose key cell is empty. These rows hold entries and "
-           "will not be saved: %s."},
-    {5371, "The file %s could not be read when the window was opened; saving replaces it with "
-           "the table shown."},
-    {5372, "The file %s held %d rows more than the table can show; saving writes only the rows "
-           "shown."},
-    {5373, "Do you want to save anyway?"},
-    {5374, "%s: the file holds %d rows more than the table can show; they are not shown and "
-           "saving would leave them out."},
-    {5375, "The table is shown empty."},
-    {5376, "A cell holds one line of text. Paste several lines or columns into the grid, not "
-           "into a cell being edited."},
-    {5377, "The pasted text holds %d rows, but the table has only %d rows from row %d on. "
-           "Nothing was pasted."},
-    {5378, "Cells that could not take the pasted text and kept their values: %d. The first is "
-           "in row %d, column \"%s\"."},
-    {5379, "Cells that could not take the pasted text and kept their values: %d. The first lies "
-           "beyond the last column, in row %d."},
-    // Communication parameter window: a parameter file it could not read.
-    {5390, "The file %s could not be read when the window was opened; saving replaces it with "
-           "the values shown."},
 };
 
 // A repeated or out-of-range index would silently overwrite or overrun a slot,

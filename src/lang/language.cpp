@@ -88,6 +88,28 @@ void Read_Language_File(const std::string& path, std::vector<std::string>& texts
   Apply_Language_Text(bytes, texts, text_count);
 }
 
+std::string English_Language_File() {
+  std::string file = "\xEF\xBB\xBF"; // UTF-8, as its mark says
+  file += "English texts built into the program. A line STR<number> = <text> sets a text; a text\n"
+          "enclosed in \xC2\xB6 keeps its blanks; lines of another form are ignored.\n";
+  const std::vector<std::string>& texts = Default_Texts();
+  for (size_t i = 0; i < texts.size(); ++i) {
+    if (texts[i] == " ") continue; // a slot without a text
+    file += "STR" + std::to_string(i) + " = ";
+    file += Pilcrow;
+    file += texts[i];
+    file += Pilcrow;
+    file += '\n';
+  }
+  return file;
+}
+
+bool Write_English_If_Missing(const std::string& language_dir, std::string& error) {
+  const std::string path = language_dir + "/English.lng";
+  if (File_Exists(path)) return true;
+  return Write_File_Safe(path, English_Language_File(), error);
+}
+
 std::string Find_Language_File(const std::vector<std::string>& language_dirs,
                                const std::string& file_name) {
   for (const std::string& dir : language_dirs) {

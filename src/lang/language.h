@@ -10,10 +10,10 @@ inline constexpr int Text_Slots = 5400;
 
 // Texts of the messages the program composes around a reader's or writer's
 // own error text ("<path>: <reason>"), so that they follow the language.
-inline constexpr int Txt_Settings_Not_Saved = 1190; // Zentar.xml could not be written
-inline constexpr int Txt_File_Not_Saved = 1191;     // a window's OK could not write its file
-inline constexpr int Txt_Defaults_Shown = 1192;     // the parameter file could not be read
-inline constexpr int Txt_Images_Not_Made = 1193;    // the images could not be compiled or written
+inline constexpr int Txt_Settings_Not_Saved = 5200; // Zentar.xml could not be written
+inline constexpr int Txt_File_Not_Saved = 5201;     // a window's OK could not write its file
+inline constexpr int Txt_Defaults_Shown = 5202;     // the parameter file could not be read
+inline constexpr int Txt_Images_Not_Made = 5203;    // the images could not be compiled or written
 
 // The English default of every slot; slots without a text hold a single blank.
 const std::vector<std::string>& Default_Texts();
@@ -31,6 +31,15 @@ std::string Decode_Language_File(const std::string& bytes);
 void Read_Language_File(const std::string& path, std::vector<std::string>& texts, int text_count);
 // Same for file content already read.
 void Apply_Language_Text(const std::string& bytes, std::vector<std::string>& texts, int text_count);
+
+// A language file holding every built-in English text, each enclosed in "¶"
+// so that its blanks are kept: read back, it gives the built-in texts.
+std::string English_Language_File();
+
+// Writes `language_dir`/English.lng from the built-in texts when there is no
+// such file, so that English is always offered; an existing file is never
+// replaced. False with `error` when it could not be written.
+bool Write_English_If_Missing(const std::string& language_dir, std::string& error);
 
 // The path of `file_name` in the first of `language_dirs` that holds it; empty
 // when none does.

@@ -130,9 +130,9 @@ struct TCheck_Texts {
       conversion, description_length, mib_name;
 };
 constexpr TCheck_Texts Read_Texts{4776, 4761, 4762, 4763, 4764, 4765, 4766,
-                                  4767, 4777, 4768, 4785, 5357, 5355};
+                                  4767, 4777, 4768, 4785, 5257, 5255};
 constexpr TCheck_Texts Write_Texts{4778, 4769, 0, 4770, 4771, 4772, 4773,
-                                   4774, 4779, 0, 4786, 5358, 5356};
+                                   4774, 4779, 0, 4786, 5258, 5256};
 
 // A description of an enabled row and where it stands.
 struct TDescription {

@@ -166,3 +166,24 @@ TEST(Load_Language, UserFolderBeforeShippedFolder) {
     EXPECT_EQ(t[0], c.text0) << c.language;
   }
 }
+
+// The English file the program writes holds every built-in text, blanks at
+// the ends included, and reads back as them; an existing file is kept.
+TEST(English_Language_File, ReadsBackAsTheBuiltInTextsAndIsWrittenOnce) {
+  std::vector<std::string> t(Text_Slots, " ");
+  Apply_Language_Text(English_Language_File(), t, Text_Slots);
+  EXPECT_EQ(t, Fresh());
+
+  TTemp_Dir dir;
+  std::string error;
+  ASSERT_TRUE(Write_English_If_Missing(dir.Path(), error)) << error;
+  std::string language = "English";
+  int count = 0;
+  Load_Language(dir.Path(), language, t, count);
+  EXPECT_EQ(t, Fresh());
+  Write_Text(dir / "English.lng", "STR0 = Start\n"); // edited by the user
+  ASSERT_TRUE(Write_English_If_Missing(dir.Path(), error)) << error;
+  Load_Language(dir.Path(), language, t, count);
+  EXPECT_EQ(t[0], "Start");
+  EXPECT_EQ(t[1], "Step 1");
+}

@@ -107,17 +107,17 @@ TEST(SNMP_Check, Every_Rule_At_Its_Limits) {
       {"community with a quote", false, {{SNMP_R_Community, "Pub\"lic"}}, 4776},
       {"community with a line break", true, {{SNMP_W_Community, "Pub\r\nlic"}}, 4778},
       {"description of 64 characters", false, {{SNMP_R_Description, Long_Name(64)}}, 0},
-      {"description of 65 characters", false, {{SNMP_R_Description, Long_Name(65)}}, 5357},
-      {"write description of 65 characters", true, {{SNMP_W_Description, Long_Name(65)}}, 5358},
+      {"description of 65 characters", false, {{SNMP_R_Description, Long_Name(65)}}, 5257},
+      {"write description of 65 characters", true, {{SNMP_W_Description, Long_Name(65)}}, 5258},
       // Names the module gives its own objects.
-      {"description bufferinval2", false, {{SNMP_R_Description, "bufferinval2"}}, 5355},
-      {"description trapval300", false, {{SNMP_R_Description, "trapval300"}}, 5355},
-      {"description data", false, {{SNMP_R_Description, "data"}}, 5355},
-      {"description bufferinblk1", false, {{SNMP_R_Description, "bufferinblk1"}}, 5355},
+      {"description bufferinval2", false, {{SNMP_R_Description, "bufferinval2"}}, 5255},
+      {"description trapval300", false, {{SNMP_R_Description, "trapval300"}}, 5255},
+      {"description data", false, {{SNMP_R_Description, "data"}}, 5255},
+      {"description bufferinblk1", false, {{SNMP_R_Description, "bufferinblk1"}}, 5255},
       {"description trapval", false, {{SNMP_R_Description, "trapval"}}, 0},
       {"description trapvalx", false, {{SNMP_R_Description, "trapval1x"}}, 0},
-      {"write description bufferoutval1", true, {{SNMP_W_Description, "bufferoutval1"}}, 5356},
-      {"write description enterprises", true, {{SNMP_W_Description, "enterprises"}}, 5356},
+      {"write description bufferoutval1", true, {{SNMP_W_Description, "bufferoutval1"}}, 5256},
+      {"write description enterprises", true, {{SNMP_W_Description, "enterprises"}}, 5256},
   };
   for (const TCase& c : cases) {
     TTables t;
@@ -337,7 +337,7 @@ TEST(MIB_File, Refuses_What_The_Check_Refuses) {
       {"line break in row 2", "<row " + ok_row + "/><row " + ok_row + " Description=\"a&#10;b\"/>",
        "", "Error row 2" + English(4777)},
       {"own name", "<row " + ok_row + "/><row " + ok_row + " Description=\"bufferinval1\"/>", "",
-       "Error row 2" + English(5355)},
+       "Error row 2" + English(5255)},
       {"same name twice", "<row " + ok_row + " Description=\"t\"/>",
        "<row Community_Name=\"c\" Type=\"Int\" Position=\"0\" Bit=\"0\" NumBits=\"8\" "
        "Description=\"t\"/>",

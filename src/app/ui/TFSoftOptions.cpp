@@ -9,6 +9,7 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QCollator>
 #include <QDesktopServices>
 #include <QFrame>
 #include <QLabel>
@@ -16,6 +17,7 @@
 #include <QStyle>
 #include <QTabWidget>
 #include <QUrl>
+#include <algorithm>
 
 namespace zentar {
 
@@ -193,6 +195,16 @@ void TFSoftOptions::FormShow() {
 
 void TFSoftOptions::Create_Lang_List() {
   SL_Languages = zentar::Create_Lang_List(Language_Dirs(App_State));
+  // Alphabetical in the user's language ("Élvish" before "zulu"), the files'
+  // own order between names the collation takes as equal.
+  // Without a language of the user's own (the C locale) the English order.
+  const QLocale locale = QLocale().language() == QLocale::C ? QLocale(QLocale::English) : QLocale();
+  QCollator collator(locale);
+  collator.setCaseSensitivity(Qt::CaseInsensitive);
+  std::stable_sort(SL_Languages.begin(), SL_Languages.end(),
+                   [&collator](const std::string& a, const std::string& b) {
+                     return collator.compare(Q(Language_Name(a)), Q(Language_Name(b))) < 0;
+                   });
   Show_Page = 1;
   Update_Lang_Page(1);
 }

@@ -158,8 +158,15 @@ void TFZentaroFirmWare::FormCreate(const std::string& app_dir) {
   Timer_Update->stop();
   connect(Timer_Update, &QTimer::timeout, this, [this] { Timer_UpdateTimer(); });
 
-  // 3. The application folder and its folders.
+  // 3. The application folder and its folders. When no language folder holds
+  // English.lng, it is written into LANGUAGE from the built-in texts, so that
+  // English can always be chosen again (not reported when it cannot be
+  // written, as a folder that cannot be made is not).
   Set_App_Folders(App_State, app_dir);
+  if (Find_Language_File(Language_Dirs(App_State), "English.lng").empty()) {
+    std::string english_error;
+    Write_English_If_Missing(App_State.Language_Dir, english_error);
+  }
   // 4.
   App_State.Conf_Name.clear();
   App_State.Read_Back = true;
@@ -200,8 +207,15 @@ void TFZentaroFirmWare::Set_Conf_Labels() {
     L_Name_Conf->setText(QTxt(9));
     L_Name_Conf_L2->setText(QTxt(10));
   }
-  L_Name_Conf->adjustSize();
-  L_Name_Conf_L2->adjustSize();
+  // Both lines stay inside their frame; a longer name is cut short there and
+  // shown whole in the hint.
+  const int frame_right = Shape2->geometry().right() - 4;
+  for (QLabel* l : {L_Name_Conf, L_Name_Conf_L2}) {
+    l->setToolTip(QString());
+    l->adjustSize();
+    if (l->geometry().right() > frame_right) l->resize(frame_right - l->x() + 1, l->height());
+  }
+  Fit_Texts(this);
 }
 
 void TFZentaroFirmWare::Set_Lang() {
@@ -251,6 +265,9 @@ void TFZentaroFirmWare::Change_Language() {
                                    Windows.FSNMP_Trap_Access, Windows.FEtherCATSlave_Group};
   for (TZentar_Dialog* w : order)
     if (w) w->Set_Lang();
+  // A window on screen fits its new texts now, the others when next shown.
+  for (TZentar_Dialog* w : order)
+    if (w && w->isVisible()) Fit_Texts(w);
 }
 
 void TFZentaroFirmWare::Show_Window(TZentar_Dialog* window) {
@@ -375,6 +392,11 @@ void TFZentaroFirmWare::LL_UpdateLinkClick(const QString& link) { open_url(link)
 void TFZentaroFirmWare::L_TavrelClick() { open_url(Q(Home_Page_Url())); }
 
 void TFZentaroFirmWare::FormClose() { Save_Setting(); }
+
+void TFZentaroFirmWare::showEvent(QShowEvent* event) {
+  QWidget::showEvent(event);
+  Fit_Texts(this);
+}
 
 void TFZentaroFirmWare::closeEvent(QCloseEvent* event) {
   FormClose();

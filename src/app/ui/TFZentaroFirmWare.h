@@ -107,6 +107,7 @@ public:
 
 protected:
   void closeEvent(QCloseEvent* event) override;
+  void showEvent(QShowEvent* event) override;
 
 private:
   TLb_Button* Step_Button(int left, int top, int glyph, const char* name);

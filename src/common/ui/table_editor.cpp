@@ -29,6 +29,8 @@ constexpr int Button_Height = 28;
 
 QFont Grid_Font(bool bold) { return Tahoma_Pixel_Font(11, bold); }
 
+QString Count_Text(int count, int many, int one) { return QTxt(count == 1 ? one : many); }
+
 QString Fill_Text(QString text, std::initializer_list<QString> args) {
   qsizetype from = 0;
   for (const QString& arg : args) {
@@ -280,8 +282,9 @@ void TTable_Editor::Take_Load_Result(const TTable_Load_Result& r, const std::str
   // A partial load says itself which rows were not loaded; otherwise the table is empty.
   if (!r.ok) errors.push_back(r.partial ? r.error : r.error + "\n" + Txt(Txt_Load_Shown_Empty));
   if (r.rows_left_out > 0)
-    errors.push_back(S(
-        Fill_Text(QTxt(Txt_Load_Surplus), {Q(Path_Text(path)), QString::number(r.rows_left_out)})));
+    errors.push_back(
+        S(Fill_Text(Count_Text(r.rows_left_out, Txt_Load_Surplus, Txt_Load_Surplus_One),
+                    {Q(Path_Text(path)), QString::number(r.rows_left_out)})));
 }
 
 std::vector<int> TTable_Editor::Rows_Not_Saved(int index) {
@@ -313,10 +316,10 @@ bool TTable_Editor::Confirm_Save() {
                                   QLatin1Char('\n') + anyway))
     return false;
   if (load_rows_left_out_ > 0 &&
-      !dialogs_.confirm(
-          this, Fill_Text(QTxt(Txt_Replace_Surplus),
-                          {Q(Path_Text(loaded_path_)), QString::number(load_rows_left_out_)}) +
-                    QLatin1Char('\n') + anyway))
+      !dialogs_.confirm(this, Fill_Text(Count_Text(load_rows_left_out_, Txt_Replace_Surplus,
+                                                   Txt_Replace_Surplus_One),
+                                        {Q(loaded_path_), QString::number(load_rows_left_out_)}) +
+                                  QLatin1Char('\n') + anyway))
     return false;
   if (table_path_ && File_Changed_Since(*table_path_, loaded_stamp_) &&
       !dialogs_.confirm(this, Fill_Text(QTxt(Txt_Replace_Changed), {Q(Path_Text(*table_path_))}) +
@@ -521,7 +524,7 @@ void TTable_Editor::Paste_Text(TEditor_Grid& g, const QString& text) {
                                              [&](int c, int rr) { Cell_Changed(g, c, rr); });
   if (r.past_end) {
     dialogs_.error(
-        this, Fill_Text(QTxt(Txt_Paste_Past_End),
+        this, Fill_Text(Count_Text(r.room, Txt_Paste_Past_End, Txt_Paste_Past_End_One),
                         {QString::number(r.rows), QString::number(r.room), QString::number(row)}));
     return;
   }

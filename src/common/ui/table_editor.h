@@ -32,21 +32,28 @@ class QTabWidget;
 namespace zentar {
 
 // Texts of the editors' own messages.
-inline constexpr int Txt_Rows_Not_Saved = 5370;   // row that ends the table, rows left out
-inline constexpr int Txt_Replace_Unread = 5371;   // file that could not be read at load
-inline constexpr int Txt_Replace_Surplus = 5372;  // file with more rows than the grid
-inline constexpr int Txt_Save_Anyway = 5373;      // closes each of the three questions
-inline constexpr int Txt_Load_Surplus = 5374;     // reported at load
-inline constexpr int Txt_Load_Shown_Empty = 5375; // after the reader's error
-inline constexpr int Txt_Cell_One_Line = 5376;    // several lines pasted into a cell editor
-inline constexpr int Txt_Paste_Past_End = 5377;   // a paste with more rows than the grid has left
-inline constexpr int Txt_Paste_Refused = 5378;    // cells that kept their text in a paste
-inline constexpr int Txt_Paste_Refused_Beyond = 5379; // the same, the first beyond the last column
-inline constexpr int Txt_Discard_Changes = 5350;      // Esc, Cancel or the close box after changes
-inline constexpr int Txt_Replace_Changed = 5351;      // OK over a file another program changed
+inline constexpr int Txt_Rows_Not_Saved = 5220;   // row that ends the table, rows left out
+inline constexpr int Txt_Replace_Unread = 5221;   // file that could not be read at load
+inline constexpr int Txt_Replace_Surplus = 5222;  // file with more rows than the grid
+inline constexpr int Txt_Save_Anyway = 5223;      // closes each of the three questions
+inline constexpr int Txt_Load_Surplus = 5224;     // reported at load
+inline constexpr int Txt_Load_Shown_Empty = 5225; // after the reader's error
+inline constexpr int Txt_Cell_One_Line = 5226;    // several lines pasted into a cell editor
+inline constexpr int Txt_Paste_Past_End = 5227;   // a paste with more rows than the grid has left
+inline constexpr int Txt_Paste_Refused = 5228;    // cells that kept their text in a paste
+inline constexpr int Txt_Paste_Refused_Beyond = 5229; // the same, the first beyond the last column
+// The texts above that count rows, for a count of one.
+inline constexpr int Txt_Replace_Surplus_One = 5240;
+inline constexpr int Txt_Load_Surplus_One = 5241;
+inline constexpr int Txt_Paste_Past_End_One = 5242; // the table has one row left
+inline constexpr int Txt_Discard_Changes = 5250;      // Esc, Cancel or the close box after changes
+inline constexpr int Txt_Replace_Changed = 5251;      // OK over a file another program changed
 
 // The font of every editor grid.
 QFont Grid_Font(bool bold = false);
+
+// Text `one` when `count` is 1, else text `many`: a count of rows reads "1 row", "2 rows".
+QString Count_Text(int count, int many, int one);
 
 // `text` with its "%d" and "%s" marks replaced by `args`, in order.
 QString Fill_Text(QString text, std::initializer_list<QString> args);

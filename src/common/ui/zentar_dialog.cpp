@@ -3,8 +3,10 @@
 #include "app/app_state.h"
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QFile>
 #include <QFrame>
+#include <QHelpEvent>
 #include <QIconEngine>
 #include <QLabel>
 #include <QPainter>
@@ -12,7 +14,11 @@
 #include <QScreen>
 #include <QShowEvent>
 #include <QStyle>
+#include <QStyleOptionButton>
+#include <QTabWidget>
+#include <QTextDocument>
 #include <QTimer>
+#include <QToolTip>
 #include <algorithm>
 #include <map>
 #include <tuple>
@@ -77,6 +83,100 @@ void Fit_To_Text(QWidget* w) {
 
 namespace {
 
+// What Fit_Texts keeps on a control whose text it cut short.
+const char* const Full_Text_Key = "zentar_full_text";
+const char* const Shown_Text_Key = "zentar_shown_text";
+const char* const Hint_Key = "zentar_hint";
+const char* const Shown_Hint_Key = "zentar_shown_hint";
+constexpr int Edge_Margin = 4; // kept free between a label sized to its text and its parent's edge
+
+QString Text_Of(const QWidget* w) {
+  if (const auto* l = qobject_cast<const QLabel*>(w)) return l->text();
+  if (const auto* b = qobject_cast<const QAbstractButton*>(w)) return b->text();
+  return {};
+}
+
+void Set_Text_Of(QWidget* w, const QString& text) {
+  if (auto* l = qobject_cast<QLabel*>(w))
+    l->setText(text);
+  else if (auto* b = qobject_cast<QAbstractButton*>(w))
+    b->setText(text);
+}
+
+// The controls whose text Fit_Texts looks after: plain-text labels and check
+// boxes (picture buttons draw their own captions short).
+bool Fitted(const QWidget* w) {
+  if (const auto* l = qobject_cast<const QLabel*>(w))
+    return !l->wordWrap() && l->pixmap().isNull() &&
+           (l->textFormat() == Qt::PlainText ||
+            (l->textFormat() == Qt::AutoText && !Qt::mightBeRichText(l->text())));
+  return qobject_cast<const QCheckBox*>(w) != nullptr;
+}
+
+void Fit_Text(QWidget* w) {
+  // The text and hint as last set by the window, not as last cut short.
+  const QString shown = Text_Of(w);
+  const bool ours =
+      w->property(Shown_Text_Key).toString() == shown && w->property(Full_Text_Key).isValid();
+  const QString full = ours ? w->property(Full_Text_Key).toString() : shown;
+  const QString hint =
+      w->toolTip() == w->property(Shown_Hint_Key).toString() && w->property(Hint_Key).isValid()
+          ? w->property(Hint_Key).toString()
+          : w->toolTip();
+  if (full != shown) Set_Text_Of(w, full);
+  if (w->toolTip() != hint) w->setToolTip(hint);
+  w->setProperty(Full_Text_Key, QVariant());
+  w->setProperty(Hint_Key, QVariant());
+  if (full.isEmpty()) return;
+  // A label wider than its parent has room for ends at the parent's edge.
+  if (qobject_cast<QLabel*>(w) && w->parentWidget()) {
+    const int edge = w->parentWidget()->width() - Edge_Margin;
+    if (w->geometry().right() >= edge) w->resize(std::max(0, edge - w->x()), w->height());
+  }
+  const int room = Text_Room(w);
+  const QFontMetrics fm = w->fontMetrics();
+  if (fm.horizontalAdvance(full) <= room) return;
+  const QString cut = fm.elidedText(full, Qt::ElideRight, std::max(0, room));
+  Set_Text_Of(w, cut);
+  const QString tip = hint.isEmpty() ? full : full + QLatin1Char('\n') + hint;
+  w->setToolTip(tip);
+  w->setProperty(Full_Text_Key, full);
+  w->setProperty(Shown_Text_Key, cut);
+  w->setProperty(Hint_Key, hint);
+  w->setProperty(Shown_Hint_Key, tip);
+}
+
+} // namespace
+
+int Text_Room(const QWidget* w) {
+  if (const auto* l = qobject_cast<const QLabel*>(w))
+    return l->contentsRect().width() - 2 * std::max(0, l->indent() < 0 ? 0 : l->indent()) -
+           2 * l->margin();
+  if (const auto* c = qobject_cast<const QCheckBox*>(w)) {
+    QStyleOptionButton opt;
+    opt.initFrom(c);
+    opt.text = c->text();
+    return c->style()->subElementRect(QStyle::SE_CheckBoxContents, &opt, c).width() - 2;
+  }
+  return w->width();
+}
+
+void Fit_Texts(QWidget* window) {
+  for (QWidget* w : window->findChildren<QWidget*>()) {
+    if (Fitted(w) && w->isVisibleTo(window)) Fit_Text(w);
+    // The controls of a page not shown yet are fitted when it is shown.
+    auto* pages = qobject_cast<QTabWidget*>(w);
+    if (pages && !pages->property(Shown_Text_Key).isValid()) {
+      pages->setProperty(Shown_Text_Key, true);
+      QObject::connect(pages, &QTabWidget::currentChanged, pages, [pages] {
+        if (QWidget* page = pages->currentWidget()) Fit_Texts(page);
+      });
+    }
+  }
+}
+
+namespace {
+
 constexpr QRgb Lb_Face = qRgb(0xF8, 0xF7, 0xED);
 constexpr QRgb Lb_Hot = qRgb(0xFF, 0xFF, 0x80);
 constexpr QRgb Lb_Down = qRgb(0xFF, 0x80, 0x00);
@@ -105,6 +205,29 @@ QSize TLb_Button::sizeHint() const {
   return {w, h};
 }
 
+int TLb_Button::Text_Room() const {
+  int room = width() - 2 - padding_ - padding_;
+  if (!icon().isNull()) room -= iconSize().width() + Lb_Glyph_Gap;
+  return room;
+}
+
+bool TLb_Button::Is_Elided() const {
+  return !text().isEmpty() &&
+         fontMetrics().horizontalAdvance(QString(text()).remove(QLatin1Char('&'))) > Text_Room();
+}
+
+bool TLb_Button::event(QEvent* event) {
+  if (event->type() == QEvent::ToolTip && Is_Elided()) {
+    // The whole caption, then the hint.
+    const QString caption = QString(text()).remove(QLatin1Char('&'));
+    QToolTip::showText(static_cast<QHelpEvent*>(event)->globalPos(),
+                       toolTip().isEmpty() ? caption : caption + QLatin1Char('\n') + toolTip(),
+                       this);
+    return true;
+  }
+  return QPushButton::event(event);
+}
+
 void TLb_Button::paintEvent(QPaintEvent*) {
   QPainter p(this);
   const QRect r = rect();
@@ -125,7 +248,11 @@ void TLb_Button::paintEvent(QPaintEvent*) {
   }
   if (!text().isEmpty()) {
     p.setPen(QColor(!isEnabled() && grey_when_disabled_ ? Lb_Disabled_Text : Lb_Text));
-    p.drawText(content, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextShowMnemonic, text());
+    const QString caption = Is_Elided()
+                                ? fontMetrics().elidedText(QString(text()).remove(QLatin1Char('&')),
+                                                           Qt::ElideRight, Text_Room())
+                                : text();
+    p.drawText(content, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextShowMnemonic, caption);
   }
 }
 
@@ -373,7 +500,10 @@ void TZentar_Dialog::showEvent(QShowEvent* event) {
   QDialog::showEvent(event);
   // Every showing starts at the first input, not at the control that had the
   // focus when the window was last closed.
-  if (!event->spontaneous()) Focus_First_Input();
+  if (!event->spontaneous()) {
+    Fit_Texts(this);
+    Focus_First_Input();
+  }
   // After the window is mapped and drawn, from the event loop of its showing.
   if (!pending_errors_.isEmpty())
     QTimer::singleShot(0, this, &TZentar_Dialog::Show_Pending_Messages);

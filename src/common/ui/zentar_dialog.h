@@ -42,9 +42,14 @@ public:
 
   QSize sizeHint() const override;
   QSize minimumSizeHint() const override { return sizeHint(); }
+  // The width the caption is drawn within; a longer caption is cut short
+  // with "…" and shown whole in the hint.
+  int Text_Room() const;
+  bool Is_Elided() const;
 
 protected:
   void paintEvent(QPaintEvent* event) override;
+  bool event(QEvent* event) override;
 
 private:
   int padding_ = 6;
@@ -55,6 +60,15 @@ private:
 // screen, otherwise when it is next shown (measuring a text loads its font,
 // which a window that is never opened does not need).
 void Fit_To_Text(QWidget* w);
+
+// Makes every label and check box of `window` show its text whole where it
+// can: a label sized to its text is kept inside its parent; a text that still
+// does not fit its control is cut short with "…" and shown whole in the
+// control's hint (before the hint it has). Runs when a window is shown and
+// after its texts change while it is on screen.
+void Fit_Texts(QWidget* window);
+// The width a label or check box has for its text.
+int Text_Room(const QWidget* w);
 
 // Text colour of a label or frame line (the palette's window text).
 void Set_Text_Colour(QWidget* w, QRgb colour);

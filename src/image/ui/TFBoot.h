@@ -17,10 +17,10 @@ class QLineEdit;
 namespace zentar {
 
 // The dialog's own messages, beside the texts 1202 to 1237.
-inline constexpr int Txt_Echo_Not_Allowed = 1238;           // no ICMP socket on this system
-inline constexpr int Txt_Parameter_File_Not_Written = 1239; // Ethernet_Update.xml
-inline constexpr int Txt_Updater_Not_Found = 1240;          // Ethernet_Update.exe missing
-inline constexpr int Txt_Updater_Running = 1241;            // the update button while it runs
+inline constexpr int Txt_Echo_Not_Allowed = 5210;           // no ICMP socket on this system
+inline constexpr int Txt_Parameter_File_Not_Written = 5211; // Ethernet_Update.xml
+inline constexpr int Txt_Updater_Not_Found = 5212;          // Ethernet_Update.exe missing
+inline constexpr int Txt_Updater_Running = 5213;            // the update button while it runs
 
 class TFBoot : public TZentar_Dialog {
   Q_OBJECT

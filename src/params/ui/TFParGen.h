@@ -20,9 +20,9 @@ class QLineEdit;
 namespace zentar {
 
 // Asked on OK before a parameter file that could not be read is replaced.
-inline constexpr int Txt_Replace_Unread_Values = 5390;
+inline constexpr int Txt_Replace_Unread_Values = 5230;
 // Asked on OK before a parameter file another program changed is replaced.
-inline constexpr int Txt_Replace_Changed_Values = 5352;
+inline constexpr int Txt_Replace_Changed_Values = 5252;
 
 class TFParGen : public TZentar_Dialog {
   Q_OBJECT

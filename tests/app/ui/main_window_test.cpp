@@ -5,6 +5,7 @@
 #include "app/workspace.h"
 #include "common/safe_file.h"
 #include "image/image_compiler.h"
+#include "lang/language.h"
 #include "support/scripted_dialogs.h"
 #include "support/temp_dir.h"
 
@@ -39,6 +40,8 @@ TEST_F(Main_Window_Test, FirstStartInAnEmptyFolder) {
   TFZentaroFirmWare w(dialogs, app.Path());
   EXPECT_TRUE(Folder_Exists(app / "MASTER") && Folder_Exists(app / "PROJECTS") &&
               Folder_Exists(app / "LANGUAGE"));
+  // English can always be chosen again: its file is written from the built-in texts.
+  EXPECT_EQ(Read_Text(app / "LANGUAGE/English.lng"), English_Language_File());
   EXPECT_EQ(w.width(), 694);
   EXPECT_EQ(w.height(), 528);
   EXPECT_EQ(w.windowTitle().toStdString(),
@@ -245,7 +248,7 @@ TEST_F(Main_Window_Test, ReadOnlySettingsFileIsKeptWithAMessage) {
   Write_Text(app / "Zentar.xml", "<Conf_Settings/>");
   chmod((app / "Zentar.xml").c_str(), 0444);
   TFZentaroFirmWare w(dialogs, app.Path());
-  App_State.Texts[1190] = "Impostazioni non salvate.";
+  App_State.Texts[5200] = "Impostazioni non salvate.";
   w.close();
   ASSERT_EQ(dialogs.Errors().size(), 1u);
   EXPECT_EQ(dialogs.Errors()[0],

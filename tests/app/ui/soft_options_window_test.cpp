@@ -105,6 +105,17 @@ TEST_F(Soft_Options_Test, LanguagePagesOfSix) {
   }
 }
 
+// Alphabetical, accents and letter case as the user's language has them (in
+// the C locale English), not in the order of the character codes.
+TEST_F(Soft_Options_Test, LanguagesAreListedAlphabetically) {
+  for (const char* name : {"zulu", "\xC3\x89lvish", "Deutsch", "apple", "English"})
+    Write_Text(Lang(std::string(name) + ".lng"), "STR0 = x\n");
+  TFSoftOptions w(dialogs);
+  w.FormShow();
+  EXPECT_EQ(Slots(w),
+            (std::vector<std::string>{"apple", "Deutsch", "\xC3\x89lvish", "English", "zulu"}));
+}
+
 TEST_F(Soft_Options_Test, FlagPicturesAndReadOnlyFiles) {
   for (const char* name : {"Deutsch.lng", "Italiano.lng", "Norsk.lng", "Locked.lng"})
     Write_Text(Lang(name), "STR0 = x\n");

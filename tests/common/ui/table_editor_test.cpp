@@ -441,7 +441,7 @@ TEST_F(Table_Editor_Test, A_Failed_Save_Is_Reported_And_The_Window_Stays_Open) {
 TEST_F(Table_Editor_Test, A_Write_Protected_File_Survives_Ok) {
   Write_Text(path, "<Test/>");
   chmod(path.c_str(), 0444);
-  App_State.Texts[1191] = "Il file non è stato salvato.";
+  App_State.Texts[5201] = "Il file non è stato salvato.";
   TTest_Editor w(dialogs, path, 1);
   w.FormShow();
   w.show();
@@ -814,6 +814,12 @@ TEST_F(Table_Editor_Test, Clipboard_Block_Between_Editors_And_Undo) {
   EXPECT_EQ(dialogs.Errors(),
             std::vector<std::string>{"The pasted text holds 3 rows, but the table has only 2 rows "
                                      "from row 5 on. Nothing was pasted."});
+  dialogs.Clear();
+  gb.View()->Set_Current(2, Rows);
+  QTest::keyClick(gb.View(), Qt::Key_V, Qt::ControlModifier);
+  EXPECT_EQ(dialogs.Errors(),
+            std::vector<std::string>{"The pasted text holds 3 rows, but the table has only 1 row "
+                                     "from row 6 on. Nothing was pasted."});
 }
 
 // Delete clears the cells the user may change, Ctrl+X copies then clears;

@@ -303,7 +303,7 @@ TEST_F(TFParGen_Test, Unwritable_File_Is_Reported) {
   w.Btn_OKClick();
   ASSERT_EQ(dialogs.Errors().size(), 1u);
   EXPECT_NE(dialogs.Errors()[0].find(App_State.File_ParGen), std::string::npos);
-  EXPECT_TRUE(dialogs.Errors()[0].starts_with("text 1191\n")) << dialogs.Errors()[0];
+  EXPECT_TRUE(dialogs.Errors()[0].starts_with("text 5201\n")) << dialogs.Errors()[0];
   EXPECT_NE(w.result(), QDialog::Accepted);
 
   // A parameter file the engineer made read-only survives OK, with a message.
@@ -314,7 +314,7 @@ TEST_F(TFParGen_Test, Unwritable_File_Is_Reported) {
   w.FormShow();
   w.Btn_OKClick();
   ASSERT_EQ(dialogs.Errors().size(), 1u);
-  EXPECT_EQ(dialogs.Errors()[0], "text 1191\n" + path + ": Permission denied");
+  EXPECT_EQ(dialogs.Errors()[0], "text 5201\n" + path + ": Permission denied");
   EXPECT_EQ(Read_Text(path), File_Of(TPar_Gen{}));
   EXPECT_NE(w.result(), QDialog::Accepted);
 }
