@@ -88,6 +88,7 @@ const char* const Full_Text_Key = "zentar_full_text";
 const char* const Shown_Text_Key = "zentar_shown_text";
 const char* const Hint_Key = "zentar_hint";
 const char* const Shown_Hint_Key = "zentar_shown_hint";
+const char* const Pages_Watched_Key = "zentar_pages_watched";
 constexpr int Edge_Margin = 4; // kept free between a label sized to its text and its parent's edge
 
 QString Text_Of(const QWidget* w) {
@@ -150,8 +151,7 @@ void Fit_Text(QWidget* w) {
 
 int Text_Room(const QWidget* w) {
   if (const auto* l = qobject_cast<const QLabel*>(w))
-    return l->contentsRect().width() - 2 * std::max(0, l->indent() < 0 ? 0 : l->indent()) -
-           2 * l->margin();
+    return l->contentsRect().width() - std::max(0, l->indent()) - 2 * l->margin();
   if (const auto* c = qobject_cast<const QCheckBox*>(w)) {
     QStyleOptionButton opt;
     opt.initFrom(c);
@@ -166,8 +166,8 @@ void Fit_Texts(QWidget* window) {
     if (Fitted(w) && w->isVisibleTo(window)) Fit_Text(w);
     // The controls of a page not shown yet are fitted when it is shown.
     auto* pages = qobject_cast<QTabWidget*>(w);
-    if (pages && !pages->property(Shown_Text_Key).isValid()) {
-      pages->setProperty(Shown_Text_Key, true);
+    if (pages && !pages->property(Pages_Watched_Key).isValid()) {
+      pages->setProperty(Pages_Watched_Key, true);
       QObject::connect(pages, &QTabWidget::currentChanged, pages, [pages] {
         if (QWidget* page = pages->currentWidget()) Fit_Texts(page);
       });
