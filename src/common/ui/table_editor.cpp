@@ -316,10 +316,11 @@ bool TTable_Editor::Confirm_Save() {
                                   QLatin1Char('\n') + anyway))
     return false;
   if (load_rows_left_out_ > 0 &&
-      !dialogs_.confirm(this, Fill_Text(Count_Text(load_rows_left_out_, Txt_Replace_Surplus,
-                                                   Txt_Replace_Surplus_One),
-                                        {Q(loaded_path_), QString::number(load_rows_left_out_)}) +
-                                  QLatin1Char('\n') + anyway))
+      !dialogs_.confirm(
+          this,
+          Fill_Text(Count_Text(load_rows_left_out_, Txt_Replace_Surplus, Txt_Replace_Surplus_One),
+                    {Q(Path_Text(loaded_path_)), QString::number(load_rows_left_out_)}) +
+              QLatin1Char('\n') + anyway))
     return false;
   if (table_path_ && File_Changed_Since(*table_path_, loaded_stamp_) &&
       !dialogs_.confirm(this, Fill_Text(QTxt(Txt_Replace_Changed), {Q(Path_Text(*table_path_))}) +
