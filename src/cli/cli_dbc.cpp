@@ -101,6 +101,11 @@ int Import(const std::string& folder, const std::string& in, TJ1939_Table table,
   TGrid grid =
       table == TJ1939_Table::Receive ? Make_Receive_J1939_Grid() : Make_Transmit_J1939_Grid();
   if (!Load(path, grid, table, error)) return Refuse(error);
+  int end = 0;
+  if (J1939_Import_Row(grid, table, end) == 0)
+    return Refuse(std::string(File_Name(table)) + ": row " + std::to_string(end) +
+                  " ends the table (its PGN is empty) above rows holding entries; the messages "
+                  "would not belong to the table");
   const int free = J1939_Free_Rows(grid, table);
   if (static_cast<int>(messages.size()) > free)
     return Refuse(Path_Text(in) + ": " + std::to_string(messages.size()) +

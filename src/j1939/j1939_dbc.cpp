@@ -286,17 +286,28 @@ uint32_t J1939_PGN(uint32_t can_id) {
   return ((can_id >> 24) & 1) << 16 | pf << 8 | (pf >= 240 ? ps : 0);
 }
 
-int J1939_Free_Rows(const TGrid& grid, TJ1939_Table table) {
+int J1939_Import_Row(const TGrid& grid, TJ1939_Table table, int& end) {
   const TTable_File& file =
       table == TJ1939_Table::Receive ? Receive_J1939_File() : Transmit_J1939_File();
-  return grid.Last_Row() - Table_End(grid, file.sections[0]) + 1;
+  end = Table_End(grid, file.sections[0]);
+  int row = grid.Last_Row();
+  while (row >= 1 && grid.Text(file.sections[0].key_column, row).empty() &&
+         !grid.Row_Holds_Data(row))
+    --row;
+  return row >= end ? 0 : row + 1;
+}
+
+int J1939_Free_Rows(const TGrid& grid, TJ1939_Table table) {
+  int end = 0;
+  const int row = J1939_Import_Row(grid, table, end);
+  return row == 0 ? 0 : grid.Last_Row() - row + 1;
 }
 
 bool Append_DBC_Rows(TGrid& grid, TJ1939_Table table, const std::vector<const TDbc_Message*>& msgs,
                      const TDbc_File& dbc) {
-  const int free = J1939_Free_Rows(grid, table);
-  if (static_cast<int>(msgs.size()) > free) return false;
-  int row = grid.Last_Row() - free + 1;
+  int end = 0;
+  int row = J1939_Import_Row(grid, table, end);
+  if (row == 0 || static_cast<int>(msgs.size()) > grid.Last_Row() - row + 1) return false;
   for (const TDbc_Message* m : msgs) {
     const uint32_t can = DBC_Can_Id(m->id);
     const std::string dp = std::to_string((can >> 24) & 1);

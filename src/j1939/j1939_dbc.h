@@ -49,7 +49,13 @@ std::vector<const TDbc_Message*> J1939_Messages(const TDbc_File& dbc);
 // format, and the PDU specific byte for PDU2 formats (0 for PDU1).
 uint32_t J1939_PGN(uint32_t can_id);
 
-// Rows from the first empty PGN cell to the grid's end: where an import goes.
+// Where an import goes: the row after the last one holding an entry (a PGN
+// or any other cell the user fills). 0 when the table ends, at an empty PGN
+// cell, above a row holding an entry: rows appended below would not belong to
+// the table; `end` is then the row that ends it.
+int J1939_Import_Row(const TGrid& grid, TJ1939_Table table, int& end);
+
+// Rows from J1939_Import_Row to the grid's end; 0 when it gives 0.
 int J1939_Free_Rows(const TGrid& grid, TJ1939_Table table);
 
 // Appends one row per message after the table's last row. Receive rows take

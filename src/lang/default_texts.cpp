@@ -547,6 +547,8 @@ constexpr std::pair<int, const char*> Defaults[] = {
     {3577, "Tick the messages shown (all, or those the filter leaves)"},
     {3578, "Untick the messages shown"},
     {3579, "Shows only the messages whose name, PGN or source address holds this text"},
+    {3580, "Row %d ends the table (its PGN is empty) above rows that hold entries: fill or "
+           "delete it before importing."},
 
     // J1939 send frame window.
     {3600, "Transmit J1939 Frames"},

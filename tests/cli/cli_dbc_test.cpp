@@ -8,6 +8,7 @@
 #include "support/temp_dir.h"
 
 #include <array>
+#include <cstdio>
 #include <gtest/gtest.h>
 #include <sstream>
 #include <string>
@@ -338,8 +339,17 @@ TEST(Cli_Dbc, Refusals_Leave_The_Project_As_It_Was) {
   EXPECT_EQ(Read_Text(dir / "J1939_Rec_Frames.xml"), rec);
   EXPECT_FALSE(File_Exists(dir / "out.dbc"));
 
-  // Past the 1440 bytes of the receive table; an export over a project file.
+  // Past the 1440 bytes of the receive table; a table that ends above rows
+  // holding entries; an export over a project file.
   TTemp_Dir other;
+  const std::string gap = "<Receive_J1939><row DP=\"0\" PGN=\"1\" SA=\"0\"/><row PGN=\"\"/>"
+                          "<row DP=\"0\" PGN=\"2\" SA=\"0\"/></Receive_J1939>";
+  Write_Text(other / "J1939_Rec_Frames.xml", gap);
+  TDbc_Run g = Cli({"dbc", "import", other.Path(), dir / "two.dbc", "--receive"});
+  EXPECT_EQ(g.exit_code, 1);
+  EXPECT_NE(g.err.find("J1939_Rec_Frames.xml: row 2 ends the table"), std::string::npos) << g.err;
+  EXPECT_EQ(Read_Text(other / "J1939_Rec_Frames.xml"), gap);
+  std::remove((other / "J1939_Rec_Frames.xml").c_str());
   Write_Text(other / "long.dbc", "BO_ 2566844672 A: 1441 X\n");
   TDbc_Run r = Cli({"dbc", "import", other.Path(), other / "long.dbc", "--receive"});
   EXPECT_EQ(r.exit_code, 1);

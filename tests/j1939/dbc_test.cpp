@@ -281,6 +281,20 @@ TEST(Dbc_Import, Rows_From_Messages) {
   EXPECT_EQ(J1939_Free_Rows(full, TJ1939_Table::Send), 1);
   EXPECT_FALSE(Append_DBC_Rows(full, TJ1939_Table::Send, {messages[0], messages[1]}, dbc));
   EXPECT_EQ(full.Text(Send_Col_PGN, J1939_Rows), "");
+
+  // Rows go after the last row holding an entry; a table that ends above such
+  // a row takes none, rows below it are never overwritten.
+  TGrid gap = Make_Receive_J1939_Grid();
+  gap.Set_Text(Rec_Col_PGN, 1, "1");
+  gap.Set_Text(Rec_Col_Mnemonic, 3, "typed");
+  int end = 0;
+  EXPECT_EQ(J1939_Import_Row(gap, TJ1939_Table::Receive, end), 0);
+  EXPECT_EQ(end, 2);
+  EXPECT_FALSE(Append_DBC_Rows(gap, TJ1939_Table::Receive, {messages[0]}, dbc));
+  EXPECT_EQ(gap.Text(Rec_Col_Mnemonic, 3), "typed");
+  gap.Set_Text(Rec_Col_Mnemonic, 3, "");
+  gap.Set_Text(Rec_Col_TP, 2, "Y"); // a tick alone is no entry
+  EXPECT_EQ(J1939_Import_Row(gap, TJ1939_Table::Receive, end), 2);
 }
 
 } // namespace

@@ -48,6 +48,11 @@ void Export_Table_As_DBC(QWidget* window, TDialog_Service& dialogs, const TGrid&
 
 bool Import_From_DBC(QWidget* window, TDialog_Service& dialogs, TGrid& grid, TJ1939_Table table,
                      const std::function<int(TFDbc_Import&)>& exec, int& first_row) {
+  int end = 0;
+  if (J1939_Import_Row(grid, table, end) == 0) {
+    dialogs.error(window, Fill_Text(QTxt(3580), {QString::number(end)}));
+    return false;
+  }
   const QString name =
       dialogs.open_file_name(window, QTxt(3561), QTxt(3562), Q(App_State.Conf_Path));
   if (name.isEmpty()) return false;
