@@ -13,6 +13,7 @@
 #include "ethercat/ui/TFEtherCATSlave.h"
 #include "ethercat/ui/TFEtherCATSlave_Group.h"
 #include "image/ui/TFBoot.h"
+#include "j1939/ui/TFDbc_Import.h"
 #include "j1939/ui/TFReceiveJ1939.h"
 #include "j1939/ui/TFTransmitJ1939.h"
 #include "params/ui/TFParGen.h"
@@ -104,6 +105,7 @@ TEST_F(Texts_Fit_Test, EveryEnglishTextOfEveryWindowFitsItsControl) {
   TFReceiveJ1939 receive_j1939(dialogs, &main_window);
   TFTransmitJ1939 transmit_j1939(dialogs, &main_window);
   TFEtherCATSlave_Group ethercat_group(dialogs, &main_window);
+  TFDbc_Import dbc_import(dialogs, &receive_j1939);
   boot.Form_Type = 1;
 
   main_window.show();
