@@ -472,7 +472,7 @@ TEST_F(TFParGen_Test, Panels_Stack_And_Reflow_When_Collapsed) {
   stacked();
 }
 
-TEST_F(TFParGen_Test, Wheel_Scrolls_Only_Over_The_Panel_Group) {
+TEST_F(TFParGen_Test, Wheel_Scrolls_Only_Over_The_Panel_Group_Which_Opens_At_The_Top) {
   w.FormShow();
   Show_Active();
   QScrollBar* bar = w.CPG->verticalScrollBar();
@@ -496,6 +496,17 @@ TEST_F(TFParGen_Test, Wheel_Scrolls_Only_Over_The_Panel_Group) {
                  Qt::NoScrollPhase, false);
   QApplication::sendEvent(list, &up);
   EXPECT_EQ(bar->value(), 0);
+
+  // Left scrolled down, the window opens again at the top, the keyboard in
+  // the first field.
+  bar->setValue(bar->maximum());
+  w.Btn_Cancel->setFocus();
+  w.hide();
+  w.FormShow();
+  Show_Active();
+  EXPECT_EQ(bar->value(), 0);
+  EXPECT_EQ(w.CPG->widget()->y(), 0);
+  EXPECT_EQ(w.focusWidget(), w.E_EthConn_Device_Name);
 }
 
 } // namespace
