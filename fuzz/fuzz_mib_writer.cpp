@@ -1,6 +1,7 @@
 // Any bytes as SNMP_Trap.xml: the MIB writer either refuses the table with a
-// reason or writes a module whose every line is printable ASCII with balanced
-// quotes and whose object names are all different.
+// reason or writes a module whose every line is printable ASCII, whose
+// object lines hold balanced quotes (the contact text alone spans lines) and
+// whose object names are all different.
 #include "fuzz_util.h"
 #include "lang/language.h"
 #include "other_models/mib_file.h"
@@ -20,6 +21,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   }
   const std::string text = zentar::MIB_Text(mib);
   std::set<std::string> names;
+  size_t total_quotes = 0;
   size_t at = 0;
   while (at < text.size()) {
     const size_t end = text.find("\r\n", at);
@@ -32,7 +34,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       if ((u < 0x20 && u != '\t') || u >= 0x7F) std::abort();
       quotes += c == '"';
     }
-    if (quotes % 2 != 0) std::abort();
+    if (quotes % 2 != 0 && line.find("::=") != std::string::npos) std::abort();
+    total_quotes += quotes;
     if (line.find("OBJECT-TYPE") == std::string::npos &&
         line.find("NOTIFICATION-TYPE") == std::string::npos &&
         line.find("OBJECT IDENTIFIER") == std::string::npos)
@@ -41,5 +44,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const std::string name = line.substr(first, line.find(' ', first) - first);
     if (!names.insert(name).second) std::abort(); // two objects of one name
   }
+  if (total_quotes % 2 != 0) std::abort();
   return 0;
 }
