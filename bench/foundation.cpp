@@ -1,5 +1,6 @@
 // Language file reading and table file loading and saving.
 #include "bench_util.h"
+#include "common/file_stamp.h"
 #include "common/grid.h"
 #include "common/table_file.h"
 #include "common/xml_file.h"
@@ -94,6 +95,29 @@ static void Load_Table_512x11(benchmark::State& state) {
 BENCHMARK(Load_Table_512x11)
     ->Unit(benchmark::kMicrosecond)
     ->Repetitions(10)
+    ->ReportAggregatesOnly();
+
+// What an editor adds to its showing and to OK: the stamp (size and content
+// hash) of its table file, for a full 512-row table and for a file at the
+// 16 MiB reading limit.
+static void File_Stamp_Of_A_Table(benchmark::State& state) {
+  bench::TBench_Dir dir;
+  const std::string path = dir / "t.xml";
+  if (state.range(0) == 0) {
+    const TGrid g = Full_Grid();
+    std::string error;
+    if (!Save_Table(path, Eleven_Columns(), {&g}, error)) state.SkipWithError(error.c_str());
+  } else {
+    bench::Write(path, std::string(static_cast<size_t>(state.range(0)), 'x'));
+  }
+  for (auto _ : state)
+    benchmark::DoNotOptimize(File_Stamp(path));
+}
+BENCHMARK(File_Stamp_Of_A_Table)
+    ->Arg(0)
+    ->Arg(16 << 20)
+    ->Unit(benchmark::kMicrosecond)
+    ->Repetitions(5)
     ->ReportAggregatesOnly();
 
 BENCHMARK_MAIN();
