@@ -47,6 +47,17 @@ void Index_Row_Build(TGrid& grid);
 // Naming rule of community names (type 0) and descriptions (type 1): letters
 // A to Z, a to z and digits only; a description starts with a lower-case
 // letter. True when the text breaks the rule; the empty text passes.
+//
+// The rule is also what keeps the MIB module valid. A description is written
+// twice: as the object's name, where a module allows only ASCII letters and
+// digits beginning with a lower-case letter (no hyphen, no underscore), and
+// between the double quotes of DESCRIPTION, where a quote would end the
+// string and a line break, a backslash or a control character is no
+// printable text. The name's rule is the narrower one, so it covers both. A
+// community name is not written into the module; it is a text of the SNMP
+// agent and keeps to the same letters and digits, which every manager
+// displays and no configuration file has to escape. Bytes beyond ASCII are
+// refused one by one, so no UTF-8 sequence passes either.
 bool Check_Error_CommName_Desc(std::string_view text, int check_type);
 
 // A description names its object in the MIB module, so it follows the
