@@ -510,6 +510,16 @@ TEST_F(Table_Editor_Test, Clicks_Keys_And_Header_Double_Clicks) {
   const int text_room = v->columnWidth(1) - 2 * g.View()->Cell_Text_Margin() - grid_line;
   EXPECT_EQ(v->fontMetrics().elidedText(longest, Qt::ElideRight, text_room), longest);
   EXPECT_NE(v->fontMetrics().elidedText(longest, Qt::ElideRight, text_room - 1), longest);
+  // The current cell drawn in a bold font of its own is measured in it.
+  QFont bold = v->font();
+  bold.setBold(true);
+  g.model->Set_Current_Font(bold);
+  g.View()->Set_Current(2, 4);
+  QTest::mouseDClick(hh->viewport(), Qt::LeftButton, {}, on_name);
+  const QFontMetrics bold_fm(bold);
+  const int bold_room = v->columnWidth(1) - 2 * g.View()->Cell_Text_Margin() - grid_line;
+  EXPECT_EQ(bold_fm.elidedText(longest, Qt::ElideRight, bold_room), longest);
+  EXPECT_GT(bold_fm.horizontalAdvance(longest), v->fontMetrics().horizontalAdvance(longest));
   // A check-box column with a short header: the header or the check box,
   // never below the header's smallest section.
   const QPoint on_on(hh->sectionViewportPosition(0) + 5, 5);
