@@ -59,19 +59,19 @@ TFDbc_Import::TFDbc_Import(TDialog_Service& dialogs, QWidget* parent)
 }
 
 void TFDbc_Import::Set_Lang() {
-  setWindowTitle(QTxt(3563));
-  L_SW_Desc->setText(QTxt(3564));
+  setWindowTitle(QTxt(5263));
+  L_SW_Desc->setText(QTxt(5264));
   Fit_To_Text(L_SW_Desc);
-  L_Filter->setText(QTxt(3571));
+  L_Filter->setText(QTxt(5271));
   Fit_To_Text(L_Filter);
-  E_Filter->setToolTip(QTxt(3579));
-  LV_Messages->setHeaderLabels({QTxt(3565), QTxt(3566), QTxt(3567), QTxt(3568)});
-  Btn_All->setText(QTxt(3569));
-  Btn_All->setToolTip(QTxt(3577));
-  Btn_None->setText(QTxt(3570));
-  Btn_None->setToolTip(QTxt(3578));
-  Btn_OK->setText(QTxt(3572));
-  Btn_Cancel->setText(QTxt(3573));
+  E_Filter->setToolTip(QTxt(5279));
+  LV_Messages->setHeaderLabels({QTxt(5265), QTxt(5266), QTxt(5267), QTxt(5268)});
+  Btn_All->setText(QTxt(5269));
+  Btn_All->setToolTip(QTxt(5277));
+  Btn_None->setText(QTxt(5270));
+  Btn_None->setToolTip(QTxt(5278));
+  Btn_OK->setText(QTxt(5272));
+  Btn_Cancel->setText(QTxt(5273));
   Place_Panels();
 }
 

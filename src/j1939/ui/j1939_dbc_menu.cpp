@@ -14,10 +14,10 @@ namespace zentar {
 
 void Add_DBC_Actions(QMenu& menu, const std::function<void()>& export_click,
                      const std::function<void()>& import_click) {
-  QAction* to_dbc = menu.addAction(QTxt(3560));
+  QAction* to_dbc = menu.addAction(QTxt(5260));
   to_dbc->setObjectName(QStringLiteral("Act_Export_DBC"));
   QObject::connect(to_dbc, &QAction::triggered, &menu, [export_click] { export_click(); });
-  QAction* from_dbc = menu.addAction(QTxt(3561));
+  QAction* from_dbc = menu.addAction(QTxt(5261));
   from_dbc->setObjectName(QStringLiteral("Act_Import_DBC"));
   QObject::connect(from_dbc, &QAction::triggered, &menu, [import_click] { import_click(); });
 }
@@ -30,13 +30,13 @@ void Export_Table_As_DBC(QWidget* window, TDialog_Service& dialogs, const TGrid&
     dialogs.error(window, Q(error));
     return;
   }
-  QString name = dialogs.save_file_name(window, QTxt(3560), QTxt(3562), Q(App_State.Conf_Path));
+  QString name = dialogs.save_file_name(window, QTxt(5260), QTxt(5262), Q(App_State.Conf_Path));
   if (name.isEmpty()) return;
   if (QFileInfo(name).suffix().isEmpty()) name += QStringLiteral(".dbc");
   const std::string path = S(name);
   if (!Check_Output_Path(path, App_State.Conf_Path, Settings_Files_Near(App_State.Conf_Path),
                          error)) {
-    dialogs.error(window, Fill_Text(QTxt(3576), {Q(Path_Text(path))}));
+    dialogs.error(window, Fill_Text(QTxt(5276), {Q(Path_Text(path))}));
     return;
   }
   if (File_Exists(path) && !dialogs.confirm(window, QTxt(1105))) return;
@@ -50,11 +50,11 @@ bool Import_From_DBC(QWidget* window, TDialog_Service& dialogs, TGrid& grid, TJ1
                      const std::function<int(TFDbc_Import&)>& exec, int& first_row) {
   int end = 0;
   if (J1939_Import_Row(grid, table, end) == 0) {
-    dialogs.error(window, Fill_Text(QTxt(3580), {QString::number(end)}));
+    dialogs.error(window, Fill_Text(QTxt(5280), {QString::number(end)}));
     return false;
   }
   const QString name =
-      dialogs.open_file_name(window, QTxt(3561), QTxt(3562), Q(App_State.Conf_Path));
+      dialogs.open_file_name(window, QTxt(5261), QTxt(5262), Q(App_State.Conf_Path));
   if (name.isEmpty()) return false;
   TDbc_File dbc;
   std::string error;
@@ -64,7 +64,7 @@ bool Import_From_DBC(QWidget* window, TDialog_Service& dialogs, TGrid& grid, TJ1
   }
   const std::vector<const TDbc_Message*> messages = J1939_Messages(dbc);
   if (messages.empty()) {
-    dialogs.error(window, Fill_Text(QTxt(3574), {Q(Path_Text(S(name)))}));
+    dialogs.error(window, Fill_Text(QTxt(5274), {Q(Path_Text(S(name)))}));
     return false;
   }
   TFDbc_Import list(dialogs, window);
@@ -75,7 +75,7 @@ bool Import_From_DBC(QWidget* window, TDialog_Service& dialogs, TGrid& grid, TJ1
   const int free = J1939_Free_Rows(grid, table);
   if (static_cast<int>(chosen.size()) > free) {
     dialogs.error(window,
-                  Fill_Text(QTxt(3575), {QString::number(chosen.size()), QString::number(free)}));
+                  Fill_Text(QTxt(5275), {QString::number(chosen.size()), QString::number(free)}));
     return false;
   }
   first_row = grid.Last_Row() - free + 1;
