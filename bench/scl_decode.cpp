@@ -25,7 +25,7 @@ size_t Count(const std::vector<TIEC_DA>& list) {
     n += Count(da.List_DA);
   return n;
 }
-size_t Count(const std::vector<TIEC_DO>& list) {
+size_t Count(std::span<const TIEC_DO> list) {
   size_t n = list.size();
   for (const TIEC_DO& obj : list)
     n += Count(obj.List_DA) + Count(obj.List_DO);

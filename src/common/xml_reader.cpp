@@ -37,6 +37,10 @@ struct TXml_Builder {
   size_t max_memory = 0;
   std::string failure;              // why the builder stopped the parser
   std::string_view local_namespace; // names in it are kept without prefix
+  // Whether the memory bound counts what the stores have taken (their
+  // capacity) rather than what they hold: a reader of elements alone keeps
+  // its whole peak within the bound.
+  bool count_capacity = false;
 
   // With a document type, an entity the document uses in an attribute value
   // may be declared nowhere the parser looked (an external subset), and the
@@ -59,6 +63,16 @@ struct TXml_Builder {
   }
 
   size_t Memory() const {
+    if (count_capacity) {
+      // What the stores hold, and what the next growth of a full one takes
+      // beside it while its entries move.
+      const auto held = [](const auto& store, size_t entry) {
+        const size_t bytes = store.capacity() * entry;
+        return store.size() + 64 >= store.capacity() ? 3 * bytes : bytes;
+      };
+      return held(doc->text_, 1) + held(doc->nodes_, sizeof(TXml_Document::TNode)) +
+             held(doc->attrs_, sizeof(TXml_Document::TAttr));
+    }
     return doc->text_.size() + doc->nodes_.size() * sizeof(TXml_Document::TNode) +
            doc->attrs_.size() * sizeof(TXml_Document::TAttr);
   }
@@ -67,7 +81,8 @@ struct TXml_Builder {
     if (Memory() <= max_memory && doc->text_.size() < UINT32_MAX / 2 &&
         doc->nodes_.size() < INT32_MAX / 2)
       return true;
-    Stop("the document takes more memory than its size allows (entity expansion)");
+    Stop(count_capacity ? "its elements and attributes take more memory than its size allows"
+                        : "the document takes more memory than its size allows (entity expansion)");
     return false;
   }
 
@@ -313,7 +328,7 @@ void TXml_Document::Clear() {
 }
 
 size_t TXml_Document::Memory() const {
-  return text_.size() + nodes_.size() * sizeof(TNode) + attrs_.size() * sizeof(TAttr);
+  return text_.capacity() + nodes_.capacity() * sizeof(TNode) + attrs_.capacity() * sizeof(TAttr);
 }
 
 // Pieces handed to the parser at a time: the parser copies each into its
@@ -335,6 +350,7 @@ bool TXml_Document::Parse_Input(size_t size_hint, TRead&& read, std::string& rea
   b.parser = p;
   b.doc = this;
   b.local_namespace = options.local_namespace;
+  b.count_capacity = !options.texts;
   // What a document may take: its own size several times over (names and
   // values are stored once each, nodes take a few words), and no more, so
   // entities cannot blow a small file up.
@@ -342,11 +358,20 @@ bool TXml_Document::Parse_Input(size_t size_hint, TRead&& read, std::string& rea
   unsigned char first[2] = {0, 0}; // the document's first two bytes
   size_t done = 0;
   try {
-    text_.reserve(size_hint + 64);
-    nodes_.reserve(std::min<size_t>(size_hint / 8 + 2, size_t{1} << 24));
-    // An attribute takes at least five bytes of the file (` a=""`); most
-    // take ten or more.
-    attrs_.reserve(std::min<size_t>(size_hint / 10 + 2, size_t{1} << 24));
+    if (options.texts) {
+      text_.reserve(size_hint + 64);
+      nodes_.reserve(std::min<size_t>(size_hint / 8 + 2, size_t{1} << 24));
+      // An attribute takes at least five bytes of the file (` a=""`); most
+      // take ten or more.
+      attrs_.reserve(std::min<size_t>(size_hint / 10 + 2, size_t{1} << 24));
+    } else {
+      // Elements and attributes alone: markup and blanks are not kept, and
+      // an element with the attributes a reader looks at takes some tens of
+      // bytes; the store grows beyond this when a document needs more.
+      text_.reserve(size_hint / 2 + 64);
+      nodes_.reserve(size_hint / 32 + 2);
+      attrs_.reserve(size_hint / 16 + 2);
+    }
     nodes_.emplace_back(); // the document node
     b.open.push_back(0);
     XML_SetReturnNSTriplet(p, XML_TRUE);
@@ -497,7 +522,12 @@ bool TXml_Document::Load_File(const std::string& path, std::string& error, size_
     return false;
   }
   if (!ok) {
-    error = Path_Text(path) + ": not well-formed XML, " + reason;
+    // Too large a document for the memory a reader of elements alone allows
+    // is well-formed as far as it was read: said as it is.
+    const bool too_large =
+        !options.texts &&
+        reason.find(": its elements and attributes take more memory") != std::string::npos;
+    error = Path_Text(path) + (too_large ? ": not read, " : ": not well-formed XML, ") + reason;
     return false;
   }
   return true;

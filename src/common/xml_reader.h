@@ -84,7 +84,8 @@ public:
   // mark); false with `reason` ("line L, column C: ..."). `max_memory`
   // bounds what the parsed document may take; 0 sets it from the size.
   bool Parse(std::string_view bytes, std::string& reason, size_t max_memory = 0);
-  // The memory the document's nodes, attributes, names and values take.
+  // The memory the document's stores of nodes, attributes, names and values
+  // have taken.
   size_t Memory() const;
   // The first top-level node (blanks between top-level nodes are not nodes).
   // When a file starts with anything but its root element (a declaration, a

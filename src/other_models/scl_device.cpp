@@ -18,8 +18,24 @@ public:
   // The kinds of template types, each with its own ids.
   enum TKind : uint8_t { LNode_Type, DO_Type, DA_Type };
 
-  // `allowance`: the memory the device may take.
-  TScl_Decoder(const std::string& path, size_t allowance) : path_(path), allowance_(allowance) {}
+  // `allowance`: the memory the device may take; `expansion`: what it may
+  // expand to (Scl_Expansion_Bound).
+  TScl_Decoder(const std::string& path, size_t allowance, size_t expansion)
+      : path_(path), allowance_(allowance), expansion_(expansion) {}
+
+  // Takes `bytes` of the expansion allowance; false, and the file refused,
+  // when the device would expand beyond it.
+  bool Charge_Expansion(size_t bytes) {
+    if (Failed()) return false;
+    if (bytes <= expansion_) {
+      expansion_ -= bytes;
+      return true;
+    }
+    expansion_ = 0;
+    Fail("its device would expand beyond 64 times the file's size and 1 GiB: its data type "
+         "templates or data sets expand too far");
+    return false;
+  }
 
   // Takes `bytes` of the allowance for what is about to be built; false, and
   // the file refused, when the device would not fit.
@@ -99,11 +115,25 @@ public:
   // attributes, with the references they are written with, fit in what is
   // left of the allowance. Each type is measured once, so the check costs
   // time in proportion to the templates.
-  bool Admit_LNodeType(std::string_view id, size_t reference_size) {
+  // The objects of every node of a type are built once (`built`: they are
+  // already); each node still counts in full towards the expansion.
+  bool Admit_LNodeType(std::string_view id, size_t reference_size, bool built) {
     const TSize size = Measure_Children(LNode_Type, id, 0);
     if (Failed()) return false;
     constexpr size_t Node_Size = std::max(sizeof(TIEC_DO), sizeof(TIEC_DA));
-    return Charge(Add(Mul(size.elements, Node_Size + reference_size), size.suffixes));
+    if (!built && !Charge(Mul(size.elements, Node_Size))) return false;
+    return Charge_Expansion(Add(Mul(size.elements, 64 + reference_size), size.suffixes));
+  }
+
+  // The objects built for the nodes of type `id`, once built.
+  std::span<TIEC_DO>* Node_Objects(std::string_view id) {
+    const auto it = node_objects_.find(id);
+    return it == node_objects_.end() ? nullptr : &it->second;
+  }
+  bool Add_Node_Objects(std::string_view id, std::span<TIEC_DO> objects) {
+    if (!Charge(Map_Entry_Size)) return false;
+    node_objects_.emplace(id, objects);
+    return true;
   }
 
   // How many children named `name` an element has.
@@ -141,17 +171,19 @@ public:
     return it != order.end() && key(*it) == wanted ? &ld.List_LN[*it] : nullptr;
   }
 
-  template <class T> T* Member_Child(std::vector<T>& list, std::string_view name) {
+  template <class TList> auto* Member_Child(TList& list, std::string_view name) {
+    using T = std::remove_reference_t<decltype(list[0])>;
     if (list.size() <= 16) {
       for (T& item : list)
         if (item.fName == name) return &item;
-      return nullptr;
+      return static_cast<T*>(nullptr);
     }
     const auto key = [&list](uint32_t i) { return std::string_view(list[i].fName); };
-    const std::vector<uint32_t>& order = Sorted(&list, list.size(), key);
+    // Lists shared by the nodes of one type are sorted once.
+    const std::vector<uint32_t>& order = Sorted(list.data(), list.size(), key);
     const auto it = std::lower_bound(order.begin(), order.end(), name,
                                      [&key](uint32_t i, std::string_view w) { return key(i) < w; });
-    return it != order.end() && key(*it) == name ? &list[*it] : nullptr;
+    return it != order.end() && key(*it) == name ? &list[*it] : static_cast<T*>(nullptr);
   }
 
 private:
@@ -259,7 +291,8 @@ private:
 
   std::string path_;
   std::string error_;
-  size_t allowance_ = 0;
+  size_t allowance_ = 0, expansion_ = 0;
+  std::unordered_map<std::string_view, std::span<TIEC_DO>> node_objects_;
   std::vector<TType> types_;
   TIndex index_[3];
   std::unordered_map<std::string_view, size_t> ldevices_;
@@ -268,10 +301,10 @@ private:
 
 namespace {
 
-template <class T> T* Find_Depth_First_DO(std::vector<T>& list, std::string_view name) {
-  for (T& item : list) {
+template <class TList> TIEC_DO* Find_Depth_First_DO(TList& list, std::string_view name) {
+  for (TIEC_DO& item : list) {
     if (item.fName == name) return &item;
-    if (T* found = Find_Depth_First_DO(item.List_DO, name)) return found;
+    if (TIEC_DO* found = Find_Depth_First_DO(item.List_DO, name)) return found;
   }
   return nullptr;
 }
@@ -365,8 +398,8 @@ private:
   void Add(TIEC_DA& da, const std::string& path) {
     // Lists grow by doubling: twice their entries are charged. The
     // attribute's reference is written as the member's, a dot and the path.
-    if (!decoder_.Charge(2 * (sizeof(TIEC_DA*) + sizeof(uint32_t) + path.size()) + reference_size_ +
-                         1 + path.size()))
+    if (!decoder_.Charge(2 * (sizeof(TIEC_DA*) + sizeof(uint32_t) + path.size())) ||
+        !decoder_.Charge_Expansion(64 + reference_size_ + 1 + path.size()))
       return;
     ds_.List_DA.push_back(&da);
     ds_.fPaths += path;
@@ -463,8 +496,12 @@ void TIEC_LDevice::Decode_LDevice(TXml_Node element, TScl_Decoder& decoder, TIEC
       if (!ln.flnType.empty() && decoder.First(TScl_Decoder::LNode_Type, ln.flnType) >= 0) {
         const size_t reference_size = device.fName.size() + fName.size() + 1 + ln.fPrefix.size() +
                                       ln.flnClass.size() + ln.fInst.size();
-        if (!decoder.Admit_LNodeType(ln.flnType, reference_size)) return;
-        ln.Decode_LN_Objects(decoder);
+        std::span<TIEC_DO>* built = decoder.Node_Objects(ln.flnType);
+        if (!decoder.Admit_LNodeType(ln.flnType, reference_size, built != nullptr)) return;
+        if (built != nullptr)
+          ln.List_DO = *built;
+        else
+          ln.Decode_LN_Objects(decoder, device);
       }
     } else if (k < List_LN.size()) {
       List_LN[k].Decode_LN_DataSet(c, decoder, device);
@@ -480,13 +517,16 @@ void TIEC_LN::Decode_LN(TXml_Node element, TScl_Decoder&) {
   fInst = element.Attribute("inst");
 }
 
-void TIEC_LN::Decode_LN_Objects(TScl_Decoder& decoder) {
+void TIEC_LN::Decode_LN_Objects(TScl_Decoder& decoder, TIEC_Device& device) {
   const int32_t first = decoder.First(TScl_Decoder::LNode_Type, flnType);
   if (first < 0) return;
-  List_DO.reserve(decoder.Count_Children(first, "DO"));
+  std::vector<TIEC_DO>& objects = device.fNode_Objects.emplace_back();
+  objects.reserve(decoder.Count_Children(first, "DO"));
   for (int32_t t = first; t >= 0; t = decoder.Next(t))
     for (TXml_Node c = decoder.Node(t).First_Element(); c; c = c.Next_Element())
-      if (c.Name() == "DO") List_DO.emplace_back().Decode_DO(c, decoder);
+      if (c.Name() == "DO") objects.emplace_back().Decode_DO(c, decoder);
+  List_DO = objects;
+  decoder.Add_Node_Objects(flnType, List_DO);
 }
 
 void TIEC_DO::Decode_DO(TXml_Node element, TScl_Decoder& decoder) {
@@ -655,7 +695,8 @@ std::unique_ptr<TIEC_Device> Load_IEC_Device(const std::string& path, std::strin
   TXml_Document& doc = *device->fDocument;
   if (!doc.Load_File(path, error, Scl_File_Limit, options)) return nullptr;
   const size_t used = Scl_Process_Memory + doc.Memory();
-  TScl_Decoder decoder(path, used < bound ? bound - used : 0);
+  TScl_Decoder decoder(path, used < bound ? bound - used : 0,
+                       Scl_Expansion_Bound(ec ? 0 : static_cast<size_t>(file_size)));
 
   TXml_Node scl;
   for (TXml_Node n = doc.Root(); n && !scl; n = n.Next_Element())

@@ -16,7 +16,9 @@
 // moved.
 #include <cstddef>
 #include <cstdint>
+#include <deque>
 #include <memory>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -108,7 +110,11 @@ private:
 class TIEC_LN {
 public:
   std::string_view flnClass, flnType, fPrefix, fInst;
-  std::vector<TIEC_DO> List_DO;
+  // The node's data objects: those its type describes, built once for all
+  // the nodes of that type and owned by the device (fNode_Objects); a node
+  // is told from the others of its type by its own fields, and references
+  // are built from those.
+  std::span<TIEC_DO> List_DO;
   std::vector<TIEC_DataSet> List_DataSet;
   TIEC_Tree_Node TreeNode = nullptr;
 
@@ -117,7 +123,7 @@ public:
   // The node's own attributes; then, once the decoding has admitted its
   // type, its data objects.
   void Decode_LN(TXml_Node element, TScl_Decoder& decoder);
-  void Decode_LN_Objects(TScl_Decoder& decoder);
+  void Decode_LN_Objects(TScl_Decoder& decoder, TIEC_Device& device);
   void Decode_LN_DataSet(TXml_Node element, TScl_Decoder& decoder, TIEC_Device& device);
   void Decode_LN_Goose(TXml_Node element);
 };
@@ -137,11 +143,16 @@ public:
 };
 
 // Most memory decoding a file of `size` bytes may take, the reading of the
-// file included: 8 times its size and 32 MiB. A file whose device, with the
-// references it is written with, would not fit is refused before the device
-// is built (a few kilobytes of nested types can describe billions of
-// attributes).
+// file included: 8 times its size and 32 MiB. A file whose device would not
+// fit is refused before the device is built (a few kilobytes of nested types
+// can describe billions of attributes).
 inline constexpr size_t Scl_Memory_Bound(size_t size) { return 8 * size + (size_t{32} << 20); }
+// Most a device may expand to: every object and attribute of every node, and
+// every attribute of every data set member, with its reference and 64 bytes,
+// at most 64 times the file's size and 1 GiB. This bounds the time and the
+// text of writing a device out; a file beyond it is refused before the device
+// is built.
+inline constexpr size_t Scl_Expansion_Bound(size_t size) { return 64 * size + (size_t{1} << 30); }
 // Deepest nesting of sub-objects and sub-attributes below a logical node.
 inline constexpr size_t Scl_Max_Depth = 64;
 // The namespace of SCL elements, recognised whatever prefix a file binds it to.
@@ -156,6 +167,8 @@ public:
   TIEC_Tree_Node TreeNode = nullptr;
   // The parsed file, which the names are views into.
   std::unique_ptr<TXml_Document> fDocument;
+  // The data objects of each logical node type in use (see TIEC_LN::List_DO).
+  std::deque<std::vector<TIEC_DO>> fNode_Objects;
 
   TIEC_Device() = default;
   TIEC_Device(const TIEC_Device&) = delete;

@@ -52,7 +52,7 @@ private:
   }
 
   // `"key":[...]`, each item written by `item`.
-  template <class T, class F> void List(const char* key, const std::vector<T>& items, F item) {
+  template <class TList, class F> void List(const char* key, const TList& items, F item) {
     out_.append(1, '"').append(key).append("\":[");
     for (size_t i = 0; i < items.size(); ++i) {
       if (i > 0) out_ += ',';

@@ -77,9 +77,9 @@ TEST(Cli_Scl, Ied_Chooses_The_Device_And_An_Unknown_Name_Lists_Those_Held) {
       << unknown.err;
 }
 
-// Small files whose types or data sets fan out into far more than any
-// memory: refused with a message under a limit of 512 MiB of address space,
-// never ended by a signal.
+// Small files whose types, data sets or nodes fan out into far more than
+// any memory or output: refused with a message under a limit of 512 MiB of
+// address space, never ended by a signal.
 TEST(Cli_Scl, Fan_Out_Files_Are_Refused_Within_A_Memory_Limit) {
   const std::string head = "<SCL><IED name=\"I\"><AccessPoint><Server><LDevice inst=\"L\">"
                            "<LN0 lnClass=\"LLN0\" inst=\"\" lnType=\"N\"><DataSet name=\"D\">";
@@ -97,18 +97,27 @@ TEST(Cli_Scl, Fan_Out_Files_Are_Refused_Within_A_Memory_Limit) {
     }
     return t;
   };
-  std::string members;
+  std::string members, nodes;
   for (int i = 0; i < 4000; ++i)
     members += "<FCDA ldInst=\"L\" lnClass=\"LLN0\" doName=\"D\" fc=\"ST\"/>";
+  for (int i = 0; i < 20000; ++i)
+    nodes += "<LN lnClass=\"X\" inst=\"" + std::to_string(i) + "\" lnType=\"N\"/>";
+  const std::string memory = "would take more memory than a file of its size may";
+  const std::string expansion = "would expand beyond 64 times the file's size and 1 GiB";
   const struct {
     const char* what;
     std::string text;
+    const std::string& reason;
   } cases[] = {
-      {"2^30 attributes", head + middle + types(30, 1) + "</DataTypeTemplates></SCL>"},
+      {"2^30 attributes", head + middle + types(30, 1) + "</DataTypeTemplates></SCL>", memory},
       {"2^20 attributes with long names",
-       head + middle + types(20, 200) + "</DataTypeTemplates></SCL>"},
+       head + middle + types(20, 200) + "</DataTypeTemplates></SCL>", memory},
       {"4000 members of 2^14 attributes each",
-       head + members + middle + types(14, 1) + "</DataTypeTemplates></SCL>"},
+       head + members + middle + types(14, 1) + "</DataTypeTemplates></SCL>", memory},
+      {"20000 nodes of 2^16 attributes each",
+       head + "</DataSet></LN0>" + nodes + "<LN0><DataSet>" + middle + types(16, 1) +
+           "</DataTypeTemplates></SCL>",
+       expansion},
   };
   TTemp_Dir dir;
   for (const auto& c : cases) {
@@ -116,8 +125,7 @@ TEST(Cli_Scl, Fan_Out_Files_Are_Refused_Within_A_Memory_Limit) {
     const TScl_Run r = Run_Scl({dir / "fan.icd"}, 512 * 1024);
     EXPECT_EQ(r.exit_code, 1) << c.what << ": " << r.err;
     EXPECT_EQ(r.out, "") << c.what;
-    EXPECT_NE(r.err.find("would take more memory than a file of its size may"), std::string::npos)
-        << c.what << ": " << r.err;
+    EXPECT_NE(r.err.find(c.reason), std::string::npos) << c.what << ": " << r.err;
   }
 }
 

@@ -97,7 +97,7 @@ void Collect(const std::vector<TIEC_DA>& list, const std::string& parent,
     Collect(da.List_DA, reference, out);
   }
 }
-void Collect(const std::vector<TIEC_DO>& list, const std::string& parent,
+void Collect(std::span<const TIEC_DO> list, const std::string& parent,
              std::map<std::string, const TIEC_DA*>& out) {
   for (const TIEC_DO& obj : list) {
     const std::string reference = parent + "." + std::string(obj.fName);
@@ -446,6 +446,33 @@ TEST(Scl_Device_Load, Files_Without_The_Needed_Elements_Give_An_Empty_Device) {
   ASSERT_TRUE(missing);
   EXPECT_EQ(missing->fFileName, "missing.cid");
   EXPECT_TRUE(missing->List_LDevice.empty());
+}
+
+// Nodes of one type share the objects built for it: a file of many such
+// nodes fits in memory (built once per node, its objects would not), and
+// each node's attributes still have references of their own.
+TEST(Scl_Device_Load, Nodes_Of_One_Type_Share_Their_Objects) {
+  std::string nodes, bdas;
+  for (int i = 0; i < 5000; ++i)
+    nodes += "<LN lnClass=\"GGIO\" inst=\"" + std::to_string(i) + "\" lnType=\"G\"/>";
+  for (int i = 0; i < 60; ++i)
+    bdas += "<BDA name=\"b" + std::to_string(i) + "\" bType=\"INT32\"/>";
+  TTemp_Dir dir;
+  std::string error;
+  const auto device = Load(dir,
+                           Scl("<LDevice inst=\"L\">" + nodes + "</LDevice>",
+                               "<LNodeType id=\"G\"><DO name=\"D\" type=\"O\"/></LNodeType>"
+                               "<DOType id=\"O\"><DA name=\"s\" bType=\"Struct\" type=\"S\" "
+                               "fc=\"ST\"/></DOType><DAType id=\"S\">" +
+                                   bdas + "</DAType>"),
+                           error);
+  ASSERT_TRUE(device) << error;
+  const auto& lns = device->List_LDevice.at(0).List_LN;
+  ASSERT_EQ(lns.size(), 5000u);
+  EXPECT_EQ(lns[0].List_DO.data(), lns[4999].List_DO.data());
+  const auto all = Attributes(*device);
+  EXPECT_EQ(all.size(), 5000u * 61);
+  EXPECT_EQ(all.count("IED1L/GGIO4999.D.s.b59"), 1u);
 }
 
 TEST(Scl_Device_Load, Refusals_Name_The_File_And_The_Reason) {
