@@ -129,6 +129,30 @@ TEST(Cli_Scl, Fan_Out_Files_Are_Refused_Within_A_Memory_Limit) {
   }
 }
 
+// An ordinary file under limits from too small to enough: each run decodes
+// it or ends with exit 1 and a message about memory, wherever the memory
+// runs out (reading, building, writing), never with a signal.
+TEST(Cli_Scl, Any_Memory_Limit_Ends_In_Exit_0_Or_1) {
+  std::string nodes;
+  for (int i = 0; i < 100000; ++i)
+    nodes += "<LN lnClass=\"X\" inst=\"" + std::to_string(i) + "\" lnType=\"N\"/>";
+  TTemp_Dir dir;
+  Write_Text(dir / "many.scd",
+             "<SCL><IED name=\"I\"><AccessPoint><Server><LDevice inst=\"L\">" + nodes +
+                 "</LDevice></Server></AccessPoint></IED><DataTypeTemplates><LNodeType id=\"N\">"
+                 "<DO name=\"D\" type=\"O\"/></LNodeType><DOType id=\"O\"><DA name=\"x\" "
+                 "bType=\"INT32\" fc=\"ST\"/></DOType></DataTypeTemplates></SCL>");
+  bool decoded = false;
+  for (long mib = 16; mib <= 64; mib += 4) {
+    const TScl_Run r = Run_Scl({dir / "many.scd"}, mib * 1024);
+    ASSERT_TRUE(r.exit_code == 0 || r.exit_code == 1) << mib << " MiB: " << r.exit_code;
+    if (r.exit_code == 1)
+      EXPECT_NE(r.err.find("memory"), std::string::npos) << mib << ": " << r.err;
+    decoded = decoded || r.exit_code == 0;
+  }
+  EXPECT_TRUE(decoded);
+}
+
 TEST(Cli_Scl, Refusals_Exit_1_And_Wrong_Usage_Exits_2) {
   TTemp_Dir dir;
   Write_Text(dir / "bad.icd", "<SCL><IED>");
