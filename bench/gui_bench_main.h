@@ -15,6 +15,7 @@ public:
   int shown = 0;
   void error(QWidget*, const QString&) override { ++shown; }
   void warning(QWidget*, const QString&) override { ++shown; }
+  void information(QWidget*, const QString&) override { ++shown; }
   bool confirm(QWidget*, const QString&) override { return ++shown, false; }
   QString save_file_name(QWidget*, const QString&, const QString&, const QString&) override {
     ++shown;

@@ -4,6 +4,11 @@
 #include "common/xml_file.h"
 #include "common/xml_reader.h"
 
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <sys/stat.h>
+
 namespace zentar {
 
 namespace {
@@ -27,6 +32,23 @@ bool Read_Flag(TXml_Node root, const char* key) {
 } // namespace
 
 void Load_Settings(const std::string& path, TApp_State& state) {
+  std::string error;
+  Load_Settings(path, state, error);
+}
+
+bool Keep_Damaged_Settings(const std::string& path, std::string& error) {
+  struct stat st {};
+  if (lstat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return true;
+  const std::string kept = path + ".bad";
+  if (std::rename(path.c_str(), kept.c_str()) != 0) {
+    error = kept + ": " + std::strerror(errno);
+    return false;
+  }
+  Sync_Folder(Folder_Of(path));
+  return true;
+}
+
+bool Load_Settings(const std::string& path, TApp_State& state, std::string& error) {
   state.Conf_Name.clear();
   state.Conf_Path.clear();
   state.Device_IP = Default_IP;
@@ -35,8 +57,9 @@ void Load_Settings(const std::string& path, TApp_State& state) {
   state.Enable_Jump_Field_Tables = state.Double_Click_Auto_Size = false;
   // A missing, unreadable or malformed settings file gives the defaults.
   TXml_Document doc;
-  std::string error;
-  if (Read_Project_File(path, doc, error) == TFile_Read::Missing) return;
+  const TFile_Read read = Read_Project_File(path, doc, error);
+  if (read == TFile_Read::Missing) return true;
+  if (read == TFile_Read::Failed) return false;
   const TXml_Node root = doc.Root();
   if (!Read_Value(root, "lastproj", "projectname", state.Conf_Name)) state.Conf_Name.clear();
   if (!Read_Value(root, "lastipadd", "ipaddress", state.Device_IP)) state.Device_IP = Default_IP;
@@ -45,17 +68,19 @@ void Load_Settings(const std::string& path, TApp_State& state) {
   state.Enable_Update = Read_Flag(root, "enable_update");
   state.Enable_Jump_Field_Tables = Read_Flag(root, "enable_jump_field_tables");
   state.Double_Click_Auto_Size = Read_Flag(root, "Double_Click_Auto_Size");
+  return true;
 }
 
 std::string Settings_Text(const TApp_State& state) {
   pugi::xml_document doc;
   pugi::xml_node root = doc.append_child("Conf_Settings");
-  auto add = [](pugi::xml_node parent, const char* name, const std::string& value) {
-    parent.append_child(name).text().set(value.c_str());
+  auto add = [](pugi::xml_node parent, const char* name, const std::string& value,
+                const char* fallback = "") {
+    parent.append_child(name).text().set(Xml_Can_Hold(value) ? value.c_str() : fallback);
   };
   add(root.append_child("lastproj"), "projectname", state.Conf_Name);
-  add(root.append_child("lastipadd"), "ipaddress", state.Device_IP);
-  add(root.append_child("lastlang"), "language", state.Language);
+  add(root.append_child("lastipadd"), "ipaddress", state.Device_IP, Default_IP);
+  add(root.append_child("lastlang"), "language", state.Language, "English");
   pugi::xml_node flags = root.append_child("lastinternet");
   add(flags, "enable_internet", state.Enable_Internet ? "1" : "0");
   add(flags, "enable_update", state.Enable_Update ? "1" : "0");

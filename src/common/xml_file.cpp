@@ -1,6 +1,7 @@
 #include "common/xml_file.h"
 
 #include "common/safe_file.h"
+#include "common/text_encoding.h"
 
 #include <sstream>
 
@@ -12,6 +13,21 @@ pugi::xml_node Begin_Project_Document(pugi::xml_document& doc, const char* root_
   pugi::xml_node root = doc.append_child(root_name);
   doc.append_child(pugi::node_comment).set_value(comment);
   return root;
+}
+
+bool Xml_Can_Hold(std::string_view text) {
+  for (size_t i = 0; i < text.size();) {
+    const size_t n = Utf8_Sequence_Length(text.substr(i));
+    if (n == 0) return false;
+    const auto b0 = static_cast<unsigned char>(text[i]);
+    if (n == 1 && b0 < 0x20 && b0 != '\t' && b0 != '\n' && b0 != '\r') return false;
+    // U+FFFE and U+FFFF: EF BF BE, EF BF BF.
+    if (n == 3 && b0 == 0xEF && static_cast<unsigned char>(text[i + 1]) == 0xBF &&
+        static_cast<unsigned char>(text[i + 2]) >= 0xBE)
+      return false;
+    i += n;
+  }
+  return true;
 }
 
 std::string Xml_To_Text(const pugi::xml_document& doc) {

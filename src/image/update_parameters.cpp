@@ -3,6 +3,7 @@
 #include "common/xml_file.h"
 
 #include <pugixml.hpp>
+#include <utility>
 
 namespace zentar {
 
@@ -83,6 +84,18 @@ std::string Update_Parameter_Text(const TUpdate_Request& request) {
 
 bool Compile_XML_Parameter_New_Boot(const TUpdate_Request& request, const std::string& path,
                                     std::string& error) {
+  // A text the file cannot hold would make it unreadable for the updater.
+  const std::pair<const std::string*, const char*> texts[] = {
+      {&request.ip_address, "the device address"},
+      {&request.master_dir, "the path of the MASTER folder"},
+      {&request.conf_path, "the path of the project folder"}};
+  for (const auto& [text, what] : texts)
+    if (!Xml_Can_Hold(*text)) {
+      error = path + ": " + what +
+              " holds a control character or bytes that are not UTF-8, which the file "
+              "cannot hold; nothing was written";
+      return false;
+    }
   pugi::xml_document doc;
   Build_Document(request, doc);
   return Save_Xml_File(doc, path, error);

@@ -23,7 +23,8 @@ struct TUpdate_Request {
 std::string Update_Parameter_Text(const TUpdate_Request& request);
 
 // Writes the document to `path` through a temporary file and a rename; false
-// with `error` (path and reason) when it cannot be written.
+// with `error` (path and reason) when it cannot be written, or when the
+// address or a path holds what an XML file cannot (Xml_Can_Hold).
 bool Compile_XML_Parameter_New_Boot(const TUpdate_Request& request, const std::string& path,
                                     std::string& error);
 

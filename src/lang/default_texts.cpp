@@ -764,6 +764,12 @@ constexpr std::pair<int, const char*> Defaults[] = {
     {5201, "The file could not be saved."},
     {5202, "The parameters are shown with their default values."},
     {5203, "The device images were not made."},
+    {5204, "Another configurator is running with this application folder. This one "
+           "ends without changing anything."},
+    {5205, "The settings could not be read and start from their defaults. The file is "
+           "kept as Zentar.xml.bad."},
+    {5206, "The file was not written."},
+    {5207, "The EtherCAT ESI file was written:"},
     // Device update dialog.
     {5210, "The device cannot be checked: this system does not allow the program to send ICMP "
            "echo requests."},

@@ -14,6 +14,10 @@ inline constexpr int Txt_Settings_Not_Saved = 5200; // Zentar.xml could not be w
 inline constexpr int Txt_File_Not_Saved = 5201;     // a window's OK could not write its file
 inline constexpr int Txt_Defaults_Shown = 5202;     // the parameter file could not be read
 inline constexpr int Txt_Images_Not_Made = 5203;    // the images could not be compiled or written
+inline constexpr int Txt_App_Folder_In_Use = 5204;   // a second start on one folder
+inline constexpr int Txt_Settings_Unreadable = 5205; // Zentar.xml found damaged at start-up
+inline constexpr int Txt_Output_Refused = 5206;      // step 6 refused its output file
+inline constexpr int Txt_ESI_Written = 5207;         // step 6 done: where the file is
 
 // The English default of every slot; slots without a text hold a single blank.
 const std::vector<std::string>& Default_Texts();

@@ -1,4 +1,5 @@
 #include "app/settings.h"
+#include "common/safe_file.h"
 #include "support/temp_dir.h"
 
 #include <gtest/gtest.h>
@@ -114,4 +115,52 @@ TEST(Settings, BlankValuesSurviveTheRoundTrip) {
     EXPECT_EQ(back.Conf_Name, name);
     EXPECT_EQ(back.Language, " ");
   }
+}
+
+// Nothing is written that XML 1.0 cannot hold: such a value is written as its
+// default, and the file always reads back.
+TEST(Settings, ValuesTheFileCannotHoldAreWrittenAsTheirDefaults) {
+  TTemp_Dir dir;
+  TApp_State s;
+  s.Conf_Name = "Line\x01"
+                "7";
+  s.Device_IP = "10.0.0.1\x0b";
+  s.Language = "Fran\xe7"
+               "ais";
+  s.Enable_Update = true;
+  std::string error;
+  ASSERT_TRUE(Save_Settings(dir / "Zentar.xml", s, error)) << error;
+  TApp_State back;
+  back.Conf_Name = "stale";
+  ASSERT_TRUE(Load_Settings(dir / "Zentar.xml", back, error)) << error;
+  EXPECT_EQ(back.Conf_Name, "");
+  EXPECT_EQ(back.Device_IP, "192.168.2.205");
+  EXPECT_EQ(back.Language, "English");
+  EXPECT_TRUE(back.Enable_Update);
+  // Letters beyond ASCII are kept.
+  s.Conf_Name = "Pr\xc3\xbc"
+                "fstand \xe2\x82\xac";
+  ASSERT_TRUE(Save_Settings(dir / "Zentar.xml", s, error)) << error;
+  ASSERT_TRUE(Load_Settings(dir / "Zentar.xml", back, error)) << error;
+  EXPECT_EQ(back.Conf_Name, s.Conf_Name);
+}
+
+// A file that is there but cannot be read is told apart from a missing one,
+// and is kept as Zentar.xml.bad before a new one is written.
+TEST(Settings, DamagedFileIsReportedAndKept) {
+  TTemp_Dir dir;
+  const std::string path = dir / "Zentar.xml";
+  TApp_State s;
+  std::string error;
+  EXPECT_TRUE(Load_Settings(path, s, error));
+  EXPECT_TRUE(Keep_Damaged_Settings(path, error));
+  EXPECT_FALSE(File_Exists(path + ".bad"));
+  const std::string damaged = "<Conf_Settings><lastproj><projectname>A&#1;</projectname>";
+  Write_Text(path, damaged);
+  EXPECT_FALSE(Load_Settings(path, s, error));
+  EXPECT_EQ(error.rfind(path + ": ", 0), 0u) << error;
+  EXPECT_EQ(s.Conf_Name, "");
+  ASSERT_TRUE(Keep_Damaged_Settings(path, error)) << error;
+  EXPECT_FALSE(File_Exists(path));
+  EXPECT_EQ(Read_Text(path + ".bad"), damaged);
 }

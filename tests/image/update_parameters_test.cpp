@@ -116,3 +116,43 @@ TEST(Update_Parameters, WrittenWholeOrNotAtAll) {
   EXPECT_FALSE(Compile_XML_Parameter_New_Boot(Request(0, true), folder, error));
   EXPECT_NE(error.find(folder), std::string::npos) << error;
 }
+
+// The file is XML 1.0: a project path or an address holding what it cannot
+// hold (a control character, bytes that are not UTF-8) refuses the write,
+// naming the value; the earlier file stays. What it can hold is written.
+TEST(Update_Parameters, TextsTheFileCannotHoldAreRefused) {
+  TTemp_Dir dir;
+  const std::string path = dir / "Ethernet_Update.xml";
+  struct TCase {
+    std::string TUpdate_Request::*field;
+    std::string value;
+    const char* named; // empty: written
+  };
+  const TCase cases[] = {
+      {&TUpdate_Request::conf_path, "/p/PROJECTS/A\x01", "the path of the project folder"},
+      {&TUpdate_Request::conf_path, "/p/PROJECTS/\xff", "the path of the project folder"},
+      {&TUpdate_Request::conf_path, "/p/PROJECTS/\xef\xbf\xbf", "the path of the project folder"},
+      {&TUpdate_Request::master_dir, "/p\x1b/MASTER", "the path of the MASTER folder"},
+      {&TUpdate_Request::ip_address, "1.2.3.4\x7f\x08", "the device address"},
+      {&TUpdate_Request::conf_path,
+       "/p/PROJECTS/Pr\xc3\xbc"
+       "f \xe2\x82\xac\t",
+       ""},
+  };
+  for (const TCase& c : cases) {
+    Write_Text(path, "earlier");
+    TUpdate_Request r = Request(0, true);
+    r.*c.field = c.value;
+    std::string error;
+    const bool written = Compile_XML_Parameter_New_Boot(r, path, error);
+    if (*c.named == '\0') {
+      EXPECT_TRUE(written) << error;
+      TXml_Document doc;
+      EXPECT_EQ(Read_Project_File(path, doc, error), TFile_Read::Loaded) << error;
+      continue;
+    }
+    EXPECT_FALSE(written);
+    EXPECT_EQ(error.rfind(path + ": " + c.named + " holds", 0), 0u) << error;
+    EXPECT_EQ(Read_Text(path), "earlier");
+  }
+}

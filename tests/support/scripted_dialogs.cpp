@@ -10,6 +10,10 @@ void TScripted_Dialogs::warning(QWidget*, const QString& text) {
   shown.push_back({"warning", text.toStdString()});
 }
 
+void TScripted_Dialogs::information(QWidget*, const QString& text) {
+  shown.push_back({"information", text.toStdString()});
+}
+
 bool TScripted_Dialogs::confirm(QWidget*, const QString& text) {
   shown.push_back({"confirm", text.toStdString()});
   if (answers.empty()) return false;

@@ -10,7 +10,7 @@
 namespace zentar::test {
 
 struct TShown {
-  std::string kind; // "error", "warning", "confirm", "save", "open"
+  std::string kind; // "error", "warning", "information", "confirm", "save", "open"
   std::string text;
 };
 
@@ -18,6 +18,7 @@ class TScripted_Dialogs : public TDialog_Service {
 public:
   void error(QWidget*, const QString& text) override;
   void warning(QWidget*, const QString& text) override;
+  void information(QWidget*, const QString& text) override;
   bool confirm(QWidget*, const QString& text) override;
   QString save_file_name(QWidget*, const QString& title, const QString& filter,
                          const QString& folder) override;

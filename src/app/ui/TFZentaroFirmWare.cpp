@@ -170,8 +170,10 @@ void TFZentaroFirmWare::FormCreate(const std::string& app_dir) {
   // 4.
   App_State.Conf_Name.clear();
   App_State.Read_Back = true;
-  // 5. Settings.
-  Load_Settings(App_State.App_Dir + "/Zentar.xml", App_State);
+  // 5. Settings. A file that is there but cannot be read is reported once the
+  // texts are loaded, and kept before a new one is written.
+  std::string settings_error;
+  settings_damaged_ = !Load_Settings(App_State.App_Dir + "/Zentar.xml", App_State, settings_error);
   // 6.
   Update_Timer_State();
   // 7. Product texts.
@@ -197,6 +199,8 @@ void TFZentaroFirmWare::FormCreate(const std::string& app_dir) {
   App_State.Copied_Check_Flags.clear();
   App_State.MIB_Objects.clear();
   App_State.MIB_Traps.clear();
+  if (settings_damaged_)
+    dialogs_.error(this, QTxt(Txt_Settings_Unreadable) + QLatin1Char('\n') + Q(settings_error));
 }
 
 void TFZentaroFirmWare::Set_Conf_Labels() {
@@ -323,8 +327,11 @@ void TFZentaroFirmWare::Open_Project() {
 }
 
 bool TFZentaroFirmWare::Save_Setting() {
+  const std::string path = App_State.App_Dir + "/Zentar.xml";
   std::string error;
-  if (Save_Settings(App_State.App_Dir + "/Zentar.xml", App_State, error)) return true;
+  // The file found damaged at start-up is kept, not replaced.
+  if (settings_damaged_ && Keep_Damaged_Settings(path, error)) settings_damaged_ = false;
+  if (!settings_damaged_ && Save_Settings(path, App_State, error)) return true;
   dialogs_.error(this, QTxt(Txt_Settings_Not_Saved) + QLatin1Char('\n') + Q(error));
   return false;
 }
@@ -337,15 +344,19 @@ void TFZentaroFirmWare::Update_Device() {
   const TProject_Files files{App_State.File_ParGen, App_State.File_EtherCAT_Slave,
                              App_State.File_EtherCAT_Slave_Group, App_State.File_J1939_Rec_Frames,
                              App_State.File_J1939_Send_Frames};
-  // A pair left torn by a killed earlier write is put back first, also when
-  // this compilation is then refused.
-  Repair_Image_Files(App_State.Conf_Path);
-  TImages images;
-  std::string error;
-  if (!Compile_Images(files, images, error) ||
-      !Write_Image_Files(App_State.Conf_Path, images, error)) {
-    dialogs_.error(this, QTxt(Txt_Images_Not_Made) + QLatin1Char('\n') + Q(error));
-    return;
+  {
+    // One writer of the project at a time: a zentar-cli command on it waits.
+    const TFolder_Lock lock(App_State.Conf_Path);
+    // A pair left torn by a killed earlier write is put back first, also when
+    // this compilation is then refused.
+    Repair_Image_Files(App_State.Conf_Path);
+    TImages images;
+    std::string error;
+    if (!Compile_Images(files, images, error) ||
+        !Write_Image_Files(App_State.Conf_Path, images, error)) {
+      dialogs_.error(this, QTxt(Txt_Images_Not_Made) + QLatin1Char('\n') + Q(error));
+      return;
+    }
   }
   // 3: the update dialog over the network.
   if (Windows.FBoot) {
@@ -354,20 +365,35 @@ void TFZentaroFirmWare::Update_Device() {
   }
 }
 
+std::string ESI_File_Name(const std::string& conf_name) {
+  return std::string(App_State.SW_Code.empty() ? "CF44K10" : App_State.SW_Code) + "_" + conf_name +
+         "_ESI.xml";
+}
+
 void TFZentaroFirmWare::Build_ESI_File() {
-  // SaveESI: starts in the project folder; a name without an extension gets
-  // the default extension xml.
-  QString name = dialogs_.save_file_name(
-      this, QString(), QStringLiteral("EtherCAT ESI File (*.xml)"), Q(App_State.Conf_Path));
+  // SaveESI: starts in the project folder with a name of its own, which no
+  // table file has; a name without an extension gets the default extension
+  // xml.
+  QString name =
+      dialogs_.save_file_name(this, QString(), QStringLiteral("EtherCAT ESI File (*.xml)"),
+                              Q(App_State.Conf_Path + "/" + ESI_File_Name(App_State.Conf_Name)));
   if (name.isEmpty()) return;
   if (QFileInfo(name).suffix().isEmpty()) name += QStringLiteral(".xml");
   const std::string path = name.toStdString();
+  std::string error;
+  // The description never replaces a file it is made from, nor the settings.
+  if (!Check_Output_Path(path, App_State.Conf_Path, {App_State.App_Dir + "/Zentar.xml"}, error)) {
+    dialogs_.error(this, QTxt(Txt_Output_Refused) + QLatin1Char('\n') + Q(error));
+    return;
+  }
   if (File_Exists(path) && !dialogs_.confirm(this, QTxt(1105))) return;
   TESI_Data data;
-  std::string error;
   if (!Read_ESI_Data(App_State.File_ParGen, App_State.File_EtherCAT_Slave, data, error) ||
-      !Write_ESI_Text(path, data, error))
+      !Write_ESI_Text(path, data, error)) {
     dialogs_.error(this, Q(error));
+    return;
+  }
+  dialogs_.information(this, QTxt(Txt_ESI_Written) + QLatin1Char('\n') + name);
 }
 
 void TFZentaroFirmWare::Update_Timer_State() {

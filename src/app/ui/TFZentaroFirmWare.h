@@ -115,6 +115,13 @@ private:
   void Set_Update_Link();
   void Show_Window(TZentar_Dialog* window);
   TDialog_Service& dialogs_;
+  // Zentar.xml was there at start-up but could not be read: it is kept as
+  // Zentar.xml.bad before the settings are written.
+  bool settings_damaged_ = false;
 };
+
+// The name step 6 proposes for the description file: the software code and the
+// configuration's name ("CF44K10_Line 7_ESI.xml").
+std::string ESI_File_Name(const std::string& conf_name);
 
 } // namespace zentar

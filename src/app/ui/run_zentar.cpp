@@ -1,6 +1,7 @@
 #include "app/ui/run_zentar.h"
 
 #include "app/app_folder.h"
+#include "app/app_folder_lock.h"
 #include "app/app_state.h"
 #include "app/ui/TFAbout.h"
 #include "app/ui/TFNew_Project.h"
@@ -16,6 +17,7 @@
 #include "image/ui/TFBoot.h"
 #include "j1939/ui/TFReceiveJ1939.h"
 #include "j1939/ui/TFTransmitJ1939.h"
+#include "lang/language.h"
 #include "other_models/ui/TFReceiveNMEA.h"
 #include "other_models/ui/TFSNMP_Trap_Access.h"
 #include "other_models/ui/TFSetAccess.h"
@@ -24,8 +26,19 @@
 #include <QApplication>
 #include <QIcon>
 #include <QTimer>
+#include <cstdio>
 
 namespace zentar {
+
+bool Take_App_Folder(TApp_Folder_Lock& lock, const std::string& app_dir, TDialog_Service& dialogs) {
+  std::string error;
+  if (lock.Take(app_dir, error)) return true;
+  // The language of the settings is not read yet: the message is the default.
+  const std::string text = Default_Texts()[Txt_App_Folder_In_Use] + "\n" + error;
+  std::fprintf(stderr, "zentar: %s\n", text.c_str());
+  dialogs.error(nullptr, QString::fromStdString(text));
+  return false;
+}
 
 int Run_Zentar(int argc, char** argv, bool exit_when_shown) {
   QApplication app(argc, argv);
@@ -40,7 +53,11 @@ int Run_Zentar(int argc, char** argv, bool exit_when_shown) {
   // application folder (the executable's own, or the user's data folder).
   const std::string exe_dir = QCoreApplication::applicationDirPath().toStdString();
   App_State.Shipped_Language_Dir = Shipped_Language_Dir(exe_dir);
-  TFZentaroFirmWare main_window(dialogs, Choose_App_Dir(App_Folder_Inputs(exe_dir)));
+  const std::string app_dir = Choose_App_Dir(App_Folder_Inputs(exe_dir));
+  // One configurator per application folder, held before anything is written.
+  TApp_Folder_Lock folder_lock;
+  if (!Take_App_Folder(folder_lock, app_dir, dialogs)) return 1;
+  TFZentaroFirmWare main_window(dialogs, app_dir);
   TQt_Http_Client http;
   main_window.check_version = [&http] { return Check_Version(http); };
   TFNew_Project new_project(dialogs, &main_window);

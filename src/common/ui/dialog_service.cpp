@@ -37,6 +37,11 @@ void TReal_Dialog_Service::warning(QWidget* parent, const QString& text) {
            QMessageBox::Ok);
 }
 
+void TReal_Dialog_Service::information(QWidget* parent, const QString& text) {
+  Show_Box(parent, QMessageBox::Information, QStringLiteral("Information"), text, QMessageBox::Ok,
+           QMessageBox::Ok);
+}
+
 bool TReal_Dialog_Service::confirm(QWidget* parent, const QString& text) {
   return Show_Box(parent, QMessageBox::Question, QStringLiteral("Confirm"), text,
                   QMessageBox::Yes | QMessageBox::No, QMessageBox::No) == QMessageBox::Yes;

@@ -14,6 +14,8 @@ public:
   virtual void error(QWidget* parent, const QString& text) = 0;
   // Warning box: warning icon, OK button.
   virtual void warning(QWidget* parent, const QString& text) = 0;
+  // Information box: information icon, OK button (what was done, and where).
+  virtual void information(QWidget* parent, const QString& text) = 0;
   // Question with Yes and No; true for Yes.
   virtual bool confirm(QWidget* parent, const QString& text) = 0;
   // Save dialog; empty when cancelled. `filter` in Qt form ("EtherCAT ESI File (*.xml)").
@@ -29,6 +31,7 @@ class TReal_Dialog_Service : public TDialog_Service {
 public:
   void error(QWidget* parent, const QString& text) override;
   void warning(QWidget* parent, const QString& text) override;
+  void information(QWidget* parent, const QString& text) override;
   bool confirm(QWidget* parent, const QString& text) override;
   QString save_file_name(QWidget* parent, const QString& title, const QString& filter,
                          const QString& folder) override;

@@ -235,6 +235,9 @@ void TFBoot::Btn_UpdateClick() {
     App_State.Device_IP = IP_Text();
     App_State.Update_Option = CB_Update_Options->currentIndex();
     App_State.Read_Back = CB_Update_Option_Read_Back->isChecked();
+    // The updater reads the two images: no other writer of the project (a
+    // zentar-cli compile) replaces them while it runs; such a writer waits.
+    const TFolder_Lock project_lock(App_State.Conf_Path);
     if (Compile_XML_Parameter_New_Boot()) Run_Updater();
     return; // the dialog stays open
   }

@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 #include <memory>
 #include <sys/stat.h>
+#include <unistd.h>
 
 using namespace zentar;
 using zentar::test::Read_Text;
@@ -49,15 +50,55 @@ struct ESI_Step_Test : ::testing::Test {
   std::string project;
 };
 
+// The dialog opens in the project folder with a name of its own, which no
+// file of the project has; when done, the window says where the file is.
 TEST_F(ESI_Step_Test, Writes_The_Chosen_File_From_The_Project_Folder) {
   dialogs.file_names.push_back(QString::fromStdString(project + "/Gateway"));
   window->Btn_EtherCAT_ESI_File->click();
-  ASSERT_EQ(dialogs.shown.size(), 1u);
+  ASSERT_EQ(dialogs.shown.size(), 2u);
   EXPECT_EQ(dialogs.shown[0].kind, "save");
-  EXPECT_EQ(dialogs.last_folder.toStdString(), project);
+  EXPECT_EQ(dialogs.last_folder.toStdString(), project + "/CF44K10_P_ESI.xml");
   EXPECT_EQ(dialogs.last_filter.toStdString(), "EtherCAT ESI File (*.xml)");
   // The default extension is added to a name without one.
   EXPECT_EQ(Read_Text(project + "/Gateway.xml"), Cli_Bytes());
+  EXPECT_EQ(dialogs.shown[1].kind, "information");
+  EXPECT_EQ(dialogs.shown[1].text,
+            "The EtherCAT ESI file was written:\n" + project + "/Gateway.xml");
+}
+
+// The description never replaces a file it is made from or the settings,
+// whatever the path chosen looks like: the refusal names the file, no
+// overwrite question follows, nothing changes.
+TEST_F(ESI_Step_Test, Output_That_Is_An_Input_Is_Refused) {
+  Write_Text(app / "Zentar.xml", "<Conf_Settings/>");
+  ASSERT_EQ(symlink((project + "/EtherCAT_Slave.xml").c_str(), (app / "link.xml").c_str()), 0);
+  struct TCase {
+    std::string chosen, input;
+  };
+  const TCase cases[] = {
+      {project + "/ParGen.xml", project + "/ParGen.xml"},
+      {project + "/ParGen", project + "/ParGen.xml"}, // the extension is added
+      {app / "link.xml", project + "/EtherCAT_Slave.xml"},
+      {project + "/../P/J1939_Rec_Frames.xml", project + "/J1939_Rec_Frames.xml"},
+      {app / "PROJECTS/../Zentar.xml", app / "Zentar.xml"},
+  };
+  for (const TCase& c : cases) {
+    dialogs.Clear();
+    const std::string path = c.chosen.size() > 4 && c.chosen.substr(c.chosen.size() - 4) == ".xml"
+                                 ? c.chosen
+                                 : c.chosen + ".xml";
+    const std::string before = File_Exists(path) ? Read_Text(path) : "(none)";
+    dialogs.file_names.push_back(QString::fromStdString(c.chosen));
+    dialogs.answers.push_back(true);
+    window->Btn_EtherCAT_ESI_File->click();
+    ASSERT_EQ(dialogs.shown.size(), 2u) << c.chosen;
+    EXPECT_EQ(dialogs.shown[1].kind, "error");
+    EXPECT_EQ(dialogs.shown[1].text.rfind("The file was not written.\n" + path + ": this is ", 0),
+              0u)
+        << dialogs.shown[1].text;
+    EXPECT_NE(dialogs.shown[1].text.find(c.input + ";"), std::string::npos);
+    EXPECT_EQ(File_Exists(path) ? Read_Text(path) : "(none)", before) << path;
+  }
 }
 
 TEST_F(ESI_Step_Test, Cancel_And_Overwrite_Refused_Write_Nothing) {

@@ -130,7 +130,11 @@ TEST_F(Main_Window_Test, NewConfigurationErrorsAndSuccess) {
   };
   for (const Case c : {Case{"", "Error! Name Project is not valid"},
                        {"Old", "Error! Name project is not valid because directory already exists"},
-                       {"no/such", "Error! Name project is not valid"}}) {
+                       {"no/such", "Error! Name project is not valid"},
+                       {"A\x01"
+                        "B",
+                        "Error! Name project is not valid"},
+                       {"Line\t7", "Error! Name project is not valid"}}) {
     dlg.FormShow();
     dialogs.Clear();
     dlg.E_New_Proj->setText(QString::fromUtf8(c.name));
@@ -254,4 +258,35 @@ TEST_F(Main_Window_Test, ReadOnlySettingsFileIsKeptWithAMessage) {
   EXPECT_EQ(dialogs.Errors()[0],
             "Impostazioni non salvate.\n" + (app / "Zentar.xml") + ": Permission denied");
   EXPECT_EQ(Read_Text(app / "Zentar.xml"), "<Conf_Settings/>");
+}
+
+// A Zentar.xml that cannot be read (here: a character XML 1.0 cannot hold, as
+// an earlier version could write) is reported once at start-up, in the
+// language's text; the close keeps it as Zentar.xml.bad and writes a new one,
+// which the next start reads without a word.
+TEST_F(Main_Window_Test, DamagedSettingsFileIsReportedOnceAndKept) {
+  const std::string damaged = "<Conf_Settings><lastproj><projectname>A&#1;B</projectname>"
+                              "</lastproj></Conf_Settings>";
+  Write_Text(app / "Zentar.xml", damaged);
+  {
+    TFZentaroFirmWare w(dialogs, app.Path());
+    ASSERT_EQ(dialogs.Errors().size(), 1u);
+    EXPECT_EQ(dialogs.Errors()[0].rfind("The settings could not be read and start from their "
+                                        "defaults. The file is kept as Zentar.xml.bad.\n" +
+                                            (app / "Zentar.xml") + ": ",
+                                        0),
+              0u)
+        << dialogs.Errors()[0];
+    EXPECT_EQ(Read_Text(app / "Zentar.xml"), damaged);
+    w.close();
+    w.close(); // a second save keeps the kept file too
+  }
+  EXPECT_EQ(dialogs.Errors().size(), 1u);
+  EXPECT_EQ(Read_Text(app / "Zentar.xml.bad"), damaged);
+  dialogs.Clear();
+  App_State = TApp_State{};
+  TFZentaroFirmWare again(dialogs, app.Path());
+  EXPECT_TRUE(dialogs.shown.empty());
+  again.close();
+  EXPECT_EQ(Read_Text(app / "Zentar.xml.bad"), damaged);
 }

@@ -40,7 +40,12 @@ TEST(Update_Device, OpensTheUpdateDialogAfterACompileAndKeepsTheAddress) {
   Write_Text(project + "/ParGen.xml",
              "<Par_Gen><EtherCAT_Slave_Name>gw</EtherCAT_Slave_Name></Par_Gen>");
   const std::string updater = app / "Ethernet_Update.exe";
-  Write_Text(updater, "#!/bin/sh\necho ran >> \"$(dirname \"$0\")/updater_ran\"\n");
+  // The updater also notes whether the project folder is held by the update
+  // while it runs (another writer, zentar-cli compile say, would wait).
+  Write_Text(updater, "#!/bin/sh\necho ran >> \"$(dirname \"$0\")/updater_ran\"\n"
+                      "flock -n -E 7 " +
+                          zentar::test::Shell_Quote(project) +
+                          " true; echo $? > \"$(dirname \"$0\")/project_held\"\n");
   chmod(updater.c_str(), 0755);
 
   bool shown = false;
@@ -60,6 +65,7 @@ TEST(Update_Device, OpensTheUpdateDialogAfterACompileAndKeepsTheAddress) {
   EXPECT_TRUE(dialogs.shown.empty());
   EXPECT_TRUE(File_Exists(project + "/bin/bank1.bin") && File_Exists(project + "/bin/bank2.bin"));
   EXPECT_EQ(Read_Text(app / "updater_ran"), "ran\n");
+  EXPECT_EQ(Read_Text(app / "project_held"), "7\n");
   EXPECT_NE(Read_Text(app / "Ethernet_Update.xml").find("<IP_Address_Dev>192.168.2.1<"),
             std::string::npos);
   // The address is remembered in the settings file at close.
