@@ -1,5 +1,7 @@
 #include "app/app_folder_lock.h"
 
+#include "common/path_text.h"
+
 #include <cerrno>
 #include <fcntl.h>
 #include <sys/file.h>
@@ -28,7 +30,7 @@ bool TApp_Folder_Lock::Take(const std::string& app_dir, std::string& error) {
     const int err = errno;
     close(fd);
     if (err != EWOULDBLOCK) return true;
-    error = app_dir + ": this folder is in use by another configurator";
+    error = Path_Text(app_dir) + ": this folder is in use by another configurator";
     return false;
   }
   fd_ = fd;

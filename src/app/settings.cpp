@@ -1,5 +1,6 @@
 #include "app/settings.h"
 
+#include "common/path_text.h"
 #include "common/safe_file.h"
 #include "common/xml_file.h"
 #include "common/xml_reader.h"
@@ -41,7 +42,7 @@ bool Keep_Damaged_Settings(const std::string& path, std::string& error) {
   if (lstat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return true;
   const std::string kept = path + ".bad";
   if (std::rename(path.c_str(), kept.c_str()) != 0) {
-    error = kept + ": " + std::strerror(errno);
+    error = Path_Text(kept) + ": " + std::strerror(errno);
     return false;
   }
   Sync_Folder(Folder_Of(path));

@@ -1,5 +1,6 @@
 #include "image/update_parameters.h"
 
+#include "common/path_text.h"
 #include "common/xml_file.h"
 
 #include <pugixml.hpp>
@@ -91,7 +92,7 @@ bool Compile_XML_Parameter_New_Boot(const TUpdate_Request& request, const std::s
       {&request.conf_path, "the path of the project folder"}};
   for (const auto& [text, what] : texts)
     if (!Xml_Can_Hold(*text)) {
-      error = path + ": " + what +
+      error = Path_Text(path) + ": " + what +
               " holds a control character or bytes that are not UTF-8, which the file "
               "cannot hold; nothing was written";
       return false;

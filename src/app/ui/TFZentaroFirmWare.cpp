@@ -4,6 +4,7 @@
 #include "app/app_state.h"
 #include "app/settings.h"
 #include "app/workspace.h"
+#include "common/path_text.h"
 #include "common/safe_file.h"
 #include "ethercat/esi_writer.h"
 #include "image/image_compiler.h"
@@ -393,7 +394,7 @@ void TFZentaroFirmWare::Build_ESI_File() {
     dialogs_.error(this, Q(error));
     return;
   }
-  dialogs_.information(this, QTxt(Txt_ESI_Written) + QLatin1Char('\n') + name);
+  dialogs_.information(this, QTxt(Txt_ESI_Written) + QLatin1Char('\n') + Q(Path_Text(path)));
 }
 
 void TFZentaroFirmWare::Update_Timer_State() {

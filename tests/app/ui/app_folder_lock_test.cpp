@@ -64,7 +64,13 @@ int Try_In_Child(const std::string& app_dir) {
 } // namespace
 
 TEST(App_Folder_Lock, SecondStartEndsWithoutWritingAndAKilledHolderReleases) {
-  TTemp_Dir app;
+  TTemp_Dir top;
+  // A folder name with a line break: the message shows it escaped, on one line.
+  struct {
+    std::string dir;
+    const std::string& Path() const { return dir; }
+    std::string operator/(const std::string& n) const { return dir + "/" + n; }
+  } app{top / "in\nuse"};
   const pid_t first = Start_Holder(app.Path());
   ASSERT_GT(first, 0);
   const std::vector<std::string> before = Entries(app.Path());
@@ -75,8 +81,8 @@ TEST(App_Folder_Lock, SecondStartEndsWithoutWritingAndAKilledHolderReleases) {
   EXPECT_FALSE(Take_App_Folder(second, app.Path(), dialogs));
   EXPECT_FALSE(second.Held());
   EXPECT_EQ(dialogs.Errors(),
-            std::vector<std::string>{Default_Texts()[Txt_App_Folder_In_Use] + "\n" + app.Path() +
-                                     ": this folder is in use by another configurator"});
+            std::vector<std::string>{Default_Texts()[Txt_App_Folder_In_Use] + "\n" + top.Path() +
+                                     "/in\\nuse: this folder is in use by another configurator"});
   EXPECT_EQ(Entries(app.Path()), before);
   // Another spelling of the folder is the same folder.
   EXPECT_EQ(Try_In_Child(app.Path() + "/./"), 3);
