@@ -504,6 +504,13 @@ void TIEC_LDevice::Decode_LDevice(TXml_Node element, TScl_Decoder& decoder, TIEC
           ln.Decode_LN_Objects(decoder, device);
       }
     } else if (k < List_LN.size()) {
+      // Each data set is written with its reference, which begins with the
+      // node's.
+      const TIEC_LN& ln = List_LN[k];
+      const size_t reference_size = device.fName.size() + fName.size() + 1 + ln.fPrefix.size() +
+                                    ln.flnClass.size() + ln.fInst.size();
+      if (!decoder.Charge_Expansion(TScl_Decoder::Count(c, "DataSet") * (64 + reference_size)))
+        return;
       List_LN[k].Decode_LN_DataSet(c, decoder, device);
     }
     ++k;
@@ -652,6 +659,8 @@ const char* TIEC_DataSet::Resolve(TIEC_Member& m, TScl_Decoder& decoder, TIEC_De
   const size_t reference_size = device.fName.size() + ld->fName.size() + 1 + ln->fPrefix.size() +
                                 ln->flnClass.size() + ln->fInst.size() + 1 + doName.size() +
                                 (daName.empty() ? 0 : 1 + daName.size());
+  // The member is written with its reference, then its attributes with theirs.
+  if (!decoder.Charge_Expansion(64 + reference_size)) return nullptr;
   TMember_Gather gather(decoder, *this, fc, reference_size);
   path.clear();
   if (da != nullptr)

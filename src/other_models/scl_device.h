@@ -7,8 +7,11 @@
 //
 // Names are views into the device's own parsed file, which it keeps; object
 // references are built when they are written (Append_Attribute_Reference and
-// the JSON writer), never stored, so a device takes memory in proportion to
-// its elements, whatever the lengths of its names.
+// the JSON writer), never stored; the logical nodes of one type share the
+// data objects built for it. A device thus takes memory in proportion to its
+// file, whatever the lengths of its names and however often a type is used.
+// The objects and attributes below a node (and their TreeNode) are the same
+// for every node of its type: a window tells them apart by their node.
 //
 // Owning lists hold their items by value; once a device is decoded its tree
 // never changes, so a data set's members are plain pointers to attributes
