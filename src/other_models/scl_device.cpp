@@ -629,7 +629,16 @@ const char* TIEC_DataSet::Resolve(TIEC_Member& m, TScl_Decoder& decoder, TIEC_De
   const std::string_view ldInst = c.Attribute("ldInst");
   if (ldInst.empty()) return "the member names no logical device (ldInst)";
   TIEC_LDevice* ld = decoder.Member_LDevice(device, ldInst);
-  if (ld == nullptr) return "no logical device of that ldInst";
+  if (ld == nullptr) {
+    // A common slip of configuration tools: the logical device's name
+    // (IED name and instance) written where its instance alone belongs.
+    const std::string_view ied = device.fName;
+    if (ldInst.size() > ied.size() && ldInst.starts_with(ied) &&
+        decoder.Member_LDevice(device, ldInst.substr(ied.size())) != nullptr)
+      return "no logical device of that ldInst: it begins with the IED's name, which ldInst does "
+             "not hold";
+    return "no logical device of that ldInst";
+  }
   TIEC_LN* ln =
       decoder.Member_LN(*ld, c.Attribute("prefix"), c.Attribute("lnClass"), c.Attribute("lnInst"));
   if (ln == nullptr) return "no logical node of that prefix, lnClass and lnInst";

@@ -146,8 +146,9 @@ TEST(Cli_Scl, Any_Memory_Limit_Ends_In_Exit_0_Or_1) {
   for (long mib = 16; mib <= 64; mib += 4) {
     const TScl_Run r = Run_Scl({dir / "many.scd"}, mib * 1024);
     ASSERT_TRUE(r.exit_code == 0 || r.exit_code == 1) << mib << " MiB: " << r.exit_code;
-    if (r.exit_code == 1)
+    if (r.exit_code == 1) {
       EXPECT_NE(r.err.find("memory"), std::string::npos) << mib << ": " << r.err;
+    }
     decoded = decoded || r.exit_code == 0;
   }
   EXPECT_TRUE(decoded);

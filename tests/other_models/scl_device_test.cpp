@@ -532,6 +532,11 @@ TEST(Scl_Device_Load, Refusals_Name_The_File_And_The_Reason) {
       << error;
 }
 
+// The reason given when an ldInst holds the IED's name before a logical
+// device's instance.
+#define IED_NAME_IN_LDINST                                                                         \
+  ": no logical device of that ldInst: it begins with the IED's name, which ldInst does not hold"
+
 TEST(Scl_Device_Samples, Public_Files_Decode_With_Their_References) {
   // The public samples lie in the shared folder beside the repository.
   std::string folder;
@@ -583,10 +588,10 @@ TEST(Scl_Device_Samples, Public_Files_Decode_With_Their_References) {
        3,
        "ied1Inverter/MMXU1.dataset1",
        "",
-       {"? ied1Inverter/LLN0.Mod.q ST: no logical device of that ldInst",
-        "? ied1Battery/LLN0.Mod.q ST: no logical device of that ldInst",
-        "? ied1Inverter/MMXU1.Mod.q ST: no logical device of that ldInst",
-        "? ied1Inverter/MMXU1.Mod.ctlModel CF: no logical device of that ldInst"}},
+       {"? ied1Inverter/LLN0.Mod.q ST" IED_NAME_IN_LDINST,
+        "? ied1Battery/LLN0.Mod.q ST" IED_NAME_IN_LDINST,
+        "? ied1Inverter/MMXU1.Mod.q ST" IED_NAME_IN_LDINST,
+        "? ied1Inverter/MMXU1.Mod.ctlModel CF" IED_NAME_IN_LDINST}},
       {"03_sdo_struct_wtur_61400-25.cid", "WIND", 1, nullptr, "", {}},
       {"04_medium_4LD_goose_sdo_S1IED1.icd",
        "S1IED1",
