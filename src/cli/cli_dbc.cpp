@@ -98,6 +98,9 @@ int Import(const std::string& folder, const std::string& in, TJ1939_Table table,
     messages = std::move(chosen);
   }
   const std::string path = folder + "/" + File_Name(table);
+  // The table is read, extended and saved under the project's lock: an import
+  // run beside another writer of the project never saves over its rows.
+  const TFolder_Lock lock(folder);
   TGrid grid =
       table == TJ1939_Table::Receive ? Make_Receive_J1939_Grid() : Make_Transmit_J1939_Grid();
   if (!Load(path, grid, table, error)) return Refuse(error);

@@ -7,6 +7,7 @@
 #include "j1939/j1939_tables.h"
 #include "support/temp_dir.h"
 
+#include <algorithm>
 #include <array>
 #include <cstdio>
 #include <gtest/gtest.h>
@@ -374,6 +375,30 @@ TEST(Cli_Dbc, Refusals_Leave_The_Project_As_It_Was) {
     EXPECT_EQ(r.exit_code, 2) << args.size();
     EXPECT_NE(r.err.find("usage: zentar-cli dbc export"), std::string::npos) << r.err;
   }
+}
+
+TEST(Cli_Dbc, Imports_Run_At_Once_Into_One_Project_Keep_Every_Row) {
+  TTemp_Dir dir;
+  std::string dbc = "VERSION \"\"\nBU_: ECU\n";
+  for (int i = 0; i < 6; ++i)
+    dbc += "BO_ " + std::to_string(2566844416u + i) + " M" + std::to_string(i) + ": 8 ECU\n";
+  Write_Text(dir / "six.dbc", dbc);
+  // Six imports at once, one message each: each reads the table, appends its
+  // row and saves it; none may save over another's row.
+  std::string command;
+  for (int i = 0; i < 6; ++i)
+    command += Shell_Quote(ZENTAR_BINARY_DIR "/zentar-cli") + " dbc import " +
+               Shell_Quote(dir.Path()) + " " + Shell_Quote(dir / "six.dbc") +
+               " --receive --message M" + std::to_string(i) + " & ";
+  command += "wait";
+  ASSERT_EQ(std::system(command.c_str()), 0);
+  TGrid rec = Make_Receive_J1939_Grid();
+  ASSERT_TRUE(Load_Receive_J1939(dir / "J1939_Rec_Frames.xml", rec).ok);
+  std::vector<std::string> names;
+  for (int row = 1; row <= 7; ++row)
+    names.push_back(rec.Text(Rec_Col_Mnemonic, row));
+  std::sort(names.begin(), names.begin() + 6);
+  EXPECT_EQ(names, (std::vector<std::string>{"M0", "M1", "M2", "M3", "M4", "M5", ""}));
 }
 
 } // namespace
