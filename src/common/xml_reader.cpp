@@ -1,5 +1,6 @@
 #include "common/xml_reader.h"
 #include "common/path_text.h"
+#include "common/text_encoding.h"
 
 #include "common/safe_file.h"
 
@@ -418,14 +419,19 @@ bool TXml_Document::Parse_Input(size_t size_hint, TRead&& read, std::string& rea
                          : code == XML_ERROR_NO_ELEMENTS && nodes_[0].first_child >= 0
                              ? std::string("an element is not closed")
                              : std::string(XML_ErrorString(code));
-      // Expat calls a byte that is not UTF-8 an invalid token; say which.
+      // Expat calls a byte that is not UTF-8 an invalid token, and so a
+      // well-formed sequence of a character XML does not allow (U+FFFE,
+      // U+FFFF); say which.
       const bool utf16 = done >= 2 && ((first[0] == 0xFF && first[1] == 0xFE) ||
                                        (first[0] == 0xFE && first[1] == 0xFF));
       int offset = 0, size = 0;
       const char* context = XML_GetInputContext(p, &offset, &size);
       if (code == XML_ERROR_INVALID_TOKEN && !utf16 && context != nullptr && offset >= 0 &&
           offset < size && static_cast<unsigned char>(context[offset]) >= 0x80)
-        what += ": bytes that are not valid UTF-8";
+        what += Utf8_Sequence_Length(
+                    std::string_view(context + offset, static_cast<size_t>(size - offset))) > 0
+                    ? ": a character that XML does not allow"
+                    : ": bytes that are not valid UTF-8";
       reason = "line " + std::to_string(XML_GetCurrentLineNumber(p)) + ", column " +
                std::to_string(XML_GetCurrentColumnNumber(p) + 1) + ": " + what;
     }

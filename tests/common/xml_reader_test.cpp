@@ -61,6 +61,28 @@ TEST(Xml_Reader, Well_Formedness) {
   }
 }
 
+// A refused character is named for what it is: bytes that are no UTF-8, or a
+// well-formed character that XML does not allow.
+TEST(Xml_Reader, Refused_Characters_Are_Told_Apart) {
+  const struct {
+    const char* text;
+    const char* told;
+  } cases[] = {
+      {"<a b=\"x\xFC\"/>", "line 1, column 8: not well-formed (invalid token): bytes that are "
+                           "not valid UTF-8"},
+      {"<a>\xE2\x82</a>", "bytes that are not valid UTF-8"},
+      {"<a b=\"x\xEF\xBF\xBF\"/>", "line 1, column 8: not well-formed (invalid token): a "
+                                   "character that XML does not allow"},
+      {"<a>\xEF\xBF\xBE</a>", "a character that XML does not allow"},
+  };
+  for (const auto& c : cases) {
+    TXml_Document doc;
+    std::string reason;
+    ASSERT_FALSE(doc.Parse(c.text, reason)) << c.text;
+    EXPECT_NE(reason.find(c.told), std::string::npos) << reason;
+  }
+}
+
 TEST(Xml_Reader, Values_As_Their_Characters) {
   TXml_Document doc;
   std::string reason;
