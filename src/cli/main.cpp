@@ -6,6 +6,7 @@
 #include "cli/cli_mib.h"
 #include "cli/cli_output.h"
 #include "cli/cli_scl.h"
+#include "common/path_text.h"
 
 #include <cstdio>
 #include <cstring>
@@ -67,8 +68,12 @@ void Print_Lines(std::FILE* out, const char* text, const char* first, const char
   }
 }
 
-// Wrong usage of the program as a whole: every form, on standard error.
-int Usage_Error() {
+// Wrong usage of the program as a whole: every form, on standard error,
+// after the word that names no command when there is one (an option is left
+// to the usage lines).
+int Usage_Error(const char* unknown = nullptr) {
+  if (unknown != nullptr && unknown[0] != '\0' && unknown[0] != '-')
+    std::fprintf(stderr, "zentar-cli: no command \"%s\"\n", zentar::Path_Text(unknown).c_str());
   const char* prefix = "usage: ";
   for (const TCli_Command& c : Commands) {
     Print_Lines(stderr, c.usage, prefix, "       ");
@@ -116,12 +121,12 @@ int Run_Command(int argc, char** argv) {
       return 0;
     }
     const TCli_Command* c = argc == 3 ? Find_Command(argv[2]) : nullptr;
-    if (c == nullptr) return Usage_Error();
+    if (c == nullptr) return Usage_Error(argc == 3 ? argv[2] : nullptr);
     Print_Command_Help(*c);
     return 0;
   }
   const TCli_Command* c = argc >= 2 ? Find_Command(argv[1]) : nullptr;
-  if (c == nullptr) return Usage_Error();
+  if (c == nullptr) return Usage_Error(argc >= 2 ? argv[1] : nullptr);
   if (argc == 3 && Is_Help_Option(argv[2])) {
     Print_Command_Help(*c);
     return 0;

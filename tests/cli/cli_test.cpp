@@ -73,6 +73,15 @@ TEST(Cli, Wrong_Usage_Exits_2_With_A_Usage_Line) {
     EXPECT_NE(r.err.find("usage: zentar-cli compile PROJECT_FOLDER"), std::string::npos) << r.err;
     EXPECT_EQ(r.out, "");
   }
+  // A word that is no command is named, escaped, before the usage lines.
+  for (const auto& args :
+       std::vector<std::vector<std::string>>{{"build\x01\n", "x"}, {"help", "build\x01\n"}}) {
+    const TRun r = Run_Cli(args);
+    EXPECT_EQ(r.exit_code, 2);
+    EXPECT_EQ(r.err.rfind("zentar-cli: no command \"build\\x01\\n\"\nusage: zentar-cli compile", 0),
+              0u)
+        << r.err;
+  }
 }
 
 TEST(Cli, Help_And_Version) {
