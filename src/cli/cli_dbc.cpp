@@ -85,14 +85,14 @@ int Import(const std::string& folder, const std::string& in, TJ1939_Table table,
     std::vector<const TDbc_Message*> chosen;
     for (const TDbc_Message* m : messages)
       for (const std::string& name : wanted)
-        if (m->name == name) {
+        if (m->name == name || (!m->symbol.empty() && m->symbol == name)) {
           chosen.push_back(m);
           break;
         }
     for (const std::string& name : wanted) {
       bool found = false;
       for (const TDbc_Message* m : chosen)
-        found = found || m->name == name;
+        found = found || m->name == name || (!m->symbol.empty() && m->symbol == name);
       if (!found) return Refuse(Path_Text(in) + ": no J1939 message named " + Path_Text(name));
     }
     messages = std::move(chosen);
@@ -135,9 +135,11 @@ void Print_Dbc_Help(std::FILE* out) {
              "  zentar-cli dbc import PROJECT_FOLDER IN.dbc --receive|--send [--message NAME]...\n"
              "      appends the DBC file's J1939 messages (only those named, when --message\n"
              "      is given) as rows after the last row of the receive or send table and\n"
-             "      saves it. The table must then pass its window's checks, else nothing is\n"
-             "      written and the check's message is printed. Exits 0 when saved, 1 with\n"
-             "      the reason otherwise.\n",
+             "      saves it. A message's name is its whole name (SystemMessageLongSymbol,\n"
+             "      for names that CAN tools cut to 32 characters in the BO_ line); --message\n"
+             "      also takes the name as the BO_ line writes it. The table must then pass\n"
+             "      its window's checks, else nothing is written and the check's message is\n"
+             "      printed. Exits 0 when saved, 1 with the reason otherwise.\n",
              out);
 }
 

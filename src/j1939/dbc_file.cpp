@@ -22,6 +22,17 @@ constexpr std::string_view Statement_Keywords[] = {
     "FILTER",       "SIGTYPE_VALTYPE_"};
 
 constexpr std::string_view Cycle_Time = "GenMsgCycleTime";
+// The whole name of a message whose name is longer than the 32 characters
+// that the BO_ statement of CAN tools holds: the BO_ name is cut to 32.
+constexpr std::string_view Long_Name = "SystemMessageLongSymbol";
+
+// A name as BO_ writes one: printable characters, no blank.
+bool Is_Symbol(std::string_view text) {
+  if (text.empty()) return false;
+  for (const char c : text)
+    if (c <= ' ' || c >= 0x7F) return false;
+  return true;
+}
 
 bool Is_Word_Char(char c) {
   return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_';
@@ -90,10 +101,15 @@ public:
       error = "not a DBC file: it has no VERSION, NS_, BS_, BU_ or BO_ section";
       return false;
     }
-    // Cycle times given for messages, by identifier.
-    for (TDbc_Message& m : dbc_.messages)
+    // Cycle times and whole names given for messages, by identifier.
+    for (TDbc_Message& m : dbc_.messages) {
       if (const auto it = cycle_times_.find(m.id); it != cycle_times_.end())
         m.cycle_time = it->second;
+      if (const auto it = long_names_.find(m.id); it != long_names_.end() && it->second != m.name) {
+        m.symbol = std::move(m.name);
+        m.name = it->second;
+      }
+    }
     return true;
   }
 
@@ -326,13 +342,23 @@ private:
   bool Attribute(std::string& error) {
     Skip_Blanks();
     std::string name;
-    if (!Text(&name) || name != Cycle_Time) return Skip_Rest(error);
+    if (!Text(&name) || (name != Cycle_Time && name != Long_Name)) return Skip_Rest(error);
     Skip_Space();
     if (Word() != "BO_") return Skip_Rest(error);
     uint64_t id = 0;
-    double value = 0;
     Skip_Space();
-    if (Unsigned(id, 0xFFFFFFFFu) && Number(value) && value >= 0 && value <= 4294967295.0)
+    if (!Unsigned(id, 0xFFFFFFFFu)) return Skip_Rest(error);
+    if (name == Long_Name) {
+      Skip_Space();
+      std::string text;
+      if (p_ < s_.size() && s_[p_] == '"') {
+        if (!Text(&text)) return Open_Text(error);
+        if (Is_Symbol(text)) long_names_[static_cast<uint32_t>(id)] = std::move(text);
+      }
+      return Skip_Rest(error);
+    }
+    double value = 0;
+    if (Number(value) && value >= 0 && value <= 4294967295.0)
       cycle_times_[static_cast<uint32_t>(id)] = std::llround(value);
     return Skip_Rest(error);
   }
@@ -352,6 +378,7 @@ private:
   int statement_line_ = 1;
   TDbc_File& dbc_;
   std::unordered_map<uint32_t, int64_t> cycle_times_;
+  std::unordered_map<uint32_t, std::string> long_names_;
 };
 
 } // namespace

@@ -1,9 +1,10 @@
 #pragma once
 // The reader of DBC files, the CAN database format of CAN tools: what the J1939
 // tables need from them. It takes the file's version, nodes, messages with
-// their signals (multiplexed ones too, as plain signals of their message) and
-// each message's GenMsgCycleTime; comments, attribute definitions, value
-// tables and every other section are skipped.
+// their signals (multiplexed ones too, as plain signals of their message),
+// each message's GenMsgCycleTime and whole name (SystemMessageLongSymbol);
+// comments, attribute definitions, value tables and every other section are
+// skipped.
 //
 // Any content is either read or refused with a reason naming the line; the
 // file is read whole up to DBC_File_Limit, in time and memory proportional to
@@ -33,8 +34,11 @@ struct TDbc_Signal {
 
 struct TDbc_Message {
   uint32_t id = 0; // as written: DBC_Extended_Flag marks a 29-bit identifier
+  // The message's whole name: its SystemMessageLongSymbol when the file gives
+  // one (tools cut the BO_ name to 32 characters), else its BO_ name.
   std::string name;
-  int length = 0; // bytes
+  std::string symbol; // the BO_ name when `name` is the long one; else empty
+  int length = 0;     // bytes
   std::string transmitter;
   std::vector<TDbc_Signal> signal_list;
   int64_t cycle_time = -1; // GenMsgCycleTime given for the message; -1 when not

@@ -258,7 +258,7 @@ frame("TSC1", 0x0C002703, 8, [S("ReqSpeed", start_bit=8, size=16, is_little_endi
 frame("DM1", 0x18FECA00, 20, [S("Lamps", start_bit=16, size=16, is_little_endian=True,
                                 multiplex="Multiplexor"),
                               S("Spn", start_bit=32, size=19, is_little_endian=True, multiplex=1)])
-frame("Motorola", 0x18FF1000, 8, [S("Be", start_bit=15, size=12, is_little_endian=False)])
+frame("Motorola_Frame_Named_Longer_Than_32", 0x18FF1000, 8, [S("Be", start_bit=15, size=12, is_little_endian=False)])
 frame("Standard", 0x123, 8, [S("X", start_bit=0, size=8, is_little_endian=True)], extended=False)
 db.add_global_defines("ProtocolType", "STRING")
 db.add_attribute("ProtocolType", "J1939")
@@ -270,6 +270,8 @@ TEST(Cli_Dbc, A_J1939_File_Written_By_Canmatrix_Is_Imported) {
   TTemp_Dir dir;
   const std::string written = Run_Python(Write_Script, {dir / "engine.dbc"});
   ASSERT_NE(written.find("BO_ 2364539904 EEC1: 8 ENGINE"), std::string::npos) << written;
+  ASSERT_NE(written.find("BO_ 2566852608 Motorola_Frame_Named_Longer_Than: 8"), std::string::npos)
+      << written;
   TDbc_Run r = Cli({"dbc", "import", dir.Path(), dir / "engine.dbc", "--receive"});
   ASSERT_EQ(r.exit_code, 0) << r.err;
   TGrid rec = Make_Receive_J1939_Grid();
@@ -279,7 +281,8 @@ TEST(Cli_Dbc, A_J1939_File_Written_By_Canmatrix_Is_Imported) {
       {"0", "61444", "0", "N", "2", "3", "N", "N", "1000", "EEC1"},
       {"0", "0", "3", "N", "1", "2", "N", "N", "1000", "TSC1"}, // PDU1: destination byte 0
       {"0", "65226", "0", "Y", "2", "5", "N", "N", "1000", "DM1"},
-      {"0", "65296", "0", "N", "1", "3", "N", "N", "1000", "Motorola"}, // big-endian
+      // Big-endian; a whole name that the BO_ line cuts to 32 characters.
+      {"0", "65296", "0", "N", "1", "3", "N", "N", "1000", "Motorola_Frame_Named_Longer_Than_32"},
   };
   for (size_t i = 0; i < expected.size(); ++i) {
     std::vector<std::string> cells;
@@ -289,8 +292,9 @@ TEST(Cli_Dbc, A_J1939_File_Written_By_Canmatrix_Is_Imported) {
   }
   EXPECT_EQ(rec.Text(Rec_Col_PGN, 5), ""); // the 11-bit message is no J1939 frame
 
+  // A message is chosen by its whole name or by its name in the BO_ line.
   r = Cli({"dbc", "import", dir.Path(), dir / "engine.dbc", "--send", "--message", "EEC1",
-           "--message", "TSC1"});
+           "--message", "TSC1", "--message", "Motorola_Frame_Named_Longer_Than"});
   ASSERT_EQ(r.exit_code, 0) << r.err;
   TGrid send = Make_Transmit_J1939_Grid();
   ASSERT_TRUE(Load_Transmit_J1939(dir / "J1939_Send_Frames.xml", send).ok);
@@ -298,6 +302,7 @@ TEST(Cli_Dbc, A_J1939_File_Written_By_Canmatrix_Is_Imported) {
                 send.Text(Send_Col_On_Timer, 1) + " " + send.Text(Send_Col_SendTimer, 1),
             "3 61444 Y 20");
   EXPECT_EQ(send.Text(Send_Col_PGN, 2) + " " + send.Text(Send_Col_On_Timer, 2), "39 N");
+  EXPECT_EQ(send.Text(Send_Col_Mnemonic, 3), "Motorola_Frame_Named_Longer_Than_32");
 }
 
 TEST(Cli_Dbc, Refusals_Leave_The_Project_As_It_Was) {

@@ -80,6 +80,33 @@ TEST(Dbc_Reader, Reads_What_Tools_Write_And_Skips_The_Rest) {
   EXPECT_FALSE(DBC_Extended(dbc.messages[2].id));
 }
 
+// Tools cut a BO_ name to 32 characters and give the whole name as the
+// message's SystemMessageLongSymbol; a value that is no name is left alone.
+TEST(Dbc_Reader, Whole_Message_Names_Of_Long_Symbols) {
+  const std::string text = "VERSION \"\"\n"
+                           "BO_ 2364539904 ElectronicEngineController1_With: 8 ENG\n"
+                           "BO_ 2566834691 DM1: 20 ENG\n"
+                           "BO_ 2566834692 Other: 8 ENG\n"
+                           "BA_DEF_ BO_ \"SystemMessageLongSymbol\" STRING;\n"
+                           "BA_ \"SystemMessageLongSymbol\" BO_ 2364539904 "
+                           "\"ElectronicEngineController1_WithAVeryLongName\";\n"
+                           "BA_ \"SystemMessageLongSymbol\" BO_ 2566834691 \"two words\";\n"
+                           "BA_ \"SystemMessageLongSymbol\" BO_ 2566834692\n \"Other\";\n";
+  TDbc_File dbc;
+  std::string error;
+  ASSERT_TRUE(Parse_DBC(text, dbc, error)) << error;
+  ASSERT_EQ(dbc.messages.size(), 3u);
+  EXPECT_EQ(dbc.messages[0].name, "ElectronicEngineController1_WithAVeryLongName");
+  EXPECT_EQ(dbc.messages[0].symbol, "ElectronicEngineController1_With");
+  for (size_t i : {1u, 2u}) {
+    EXPECT_EQ(dbc.messages[i].name, i == 1 ? "DM1" : "Other");
+    EXPECT_EQ(dbc.messages[i].symbol, "");
+  }
+  EXPECT_FALSE(
+      Parse_DBC("BO_ 1 A: 8 X\nBA_ \"SystemMessageLongSymbol\" BO_ 1 \"open;\n", dbc, error));
+  EXPECT_EQ(error, "line 2: text in double quotes without its end");
+}
+
 TEST(Dbc_Reader, Takes_Marks_Bare_Symbol_Lists_Missing_Semicolons_And_CR_Lines) {
   const std::string message = "BO_ 2566844672 A: 8 X\n SG_ S : 0|8@1+ (1,0) [0|0] \"\" X\n";
   const std::string texts[] = {
