@@ -443,8 +443,20 @@ std::string_view TIEC_DataSet::Path(size_t i) const {
 // ---- References -----------------------------------------------------------------
 
 void Append_LDevice_Reference(std::string& out, const TIEC_Device& device, const TIEC_LDevice& ld) {
-  out.append(device.fName).append(ld.fName);
+  if (!ld.fLd_Name.empty())
+    out.append(ld.fLd_Name);
+  else
+    out.append(device.fName).append(ld.fName);
 }
+
+namespace {
+
+// The length of what Append_LDevice_Reference writes.
+size_t LDevice_Reference_Size(const TIEC_Device& device, const TIEC_LDevice& ld) {
+  return ld.fLd_Name.empty() ? device.fName.size() + ld.fName.size() : ld.fLd_Name.size();
+}
+
+} // namespace
 
 void Append_LN_Reference(std::string& out, const TIEC_Device& device, const TIEC_LDevice& ld,
                          const TIEC_LN& ln) {
@@ -480,6 +492,7 @@ void Append_FCDA_Text(std::string& out, TXml_Node fcda) {
 void TIEC_LDevice::Decode_LDevice(TXml_Node element, TScl_Decoder& decoder, TIEC_Device& device,
                                   bool DataSetSearch) {
   fName = element.Attribute("inst");
+  fLd_Name = element.Attribute("ldName");
   if (!DataSetSearch) {
     const size_t n = TScl_Decoder::Count(element, "LN0", "LN");
     if (!decoder.Charge(n * sizeof(TIEC_LN))) return;
@@ -494,8 +507,8 @@ void TIEC_LDevice::Decode_LDevice(TXml_Node element, TScl_Decoder& decoder, TIEC
       ln.Decode_LN(c, decoder);
       // The node's reference, which every attribute's begins with.
       if (!ln.flnType.empty() && decoder.First(TScl_Decoder::LNode_Type, ln.flnType) >= 0) {
-        const size_t reference_size = device.fName.size() + fName.size() + 1 + ln.fPrefix.size() +
-                                      ln.flnClass.size() + ln.fInst.size();
+        const size_t reference_size = LDevice_Reference_Size(device, *this) + 1 +
+                                      ln.fPrefix.size() + ln.flnClass.size() + ln.fInst.size();
         std::span<TIEC_DO>* built = decoder.Node_Objects(ln.flnType);
         if (!decoder.Admit_LNodeType(ln.flnType, reference_size, built != nullptr)) return;
         if (built != nullptr)
@@ -507,7 +520,7 @@ void TIEC_LDevice::Decode_LDevice(TXml_Node element, TScl_Decoder& decoder, TIEC
       // Each data set is written with its reference, which begins with the
       // node's.
       const TIEC_LN& ln = List_LN[k];
-      const size_t reference_size = device.fName.size() + fName.size() + 1 + ln.fPrefix.size() +
+      const size_t reference_size = LDevice_Reference_Size(device, *this) + 1 + ln.fPrefix.size() +
                                     ln.flnClass.size() + ln.fInst.size();
       if (!decoder.Charge_Expansion(TScl_Decoder::Count(c, "DataSet") * (64 + reference_size)))
         return;
@@ -665,7 +678,7 @@ const char* TIEC_DataSet::Resolve(TIEC_Member& m, TScl_Decoder& decoder, TIEC_De
   if (!has_fc || fc.empty()) return "the member has no functional constraint (fc)";
   if (da != nullptr && da->fFC != fc)
     return "the attribute's functional constraint is not the member's";
-  const size_t reference_size = device.fName.size() + ld->fName.size() + 1 + ln->fPrefix.size() +
+  const size_t reference_size = LDevice_Reference_Size(device, *ld) + 1 + ln->fPrefix.size() +
                                 ln->flnClass.size() + ln->fInst.size() + 1 + doName.size() +
                                 (daName.empty() ? 0 : 1 + daName.size());
   // The member is written with its reference, then its attributes with theirs.

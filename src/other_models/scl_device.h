@@ -134,6 +134,9 @@ public:
 class TIEC_LDevice {
 public:
   std::string_view fName; // the logical device's inst
+  // Its ldName when the file gives one: the name its references begin with
+  // in place of the IED's name and the inst. Members still find it by inst.
+  std::string_view fLd_Name;
   std::vector<TIEC_LN> List_LN;
   TIEC_Tree_Node TreeNode = nullptr;
 

@@ -292,6 +292,10 @@ TEST(Scl_Device_Members, Rules_Of_Resolution) {
   const auto member = [](const std::string& attributes) {
     return "<FCDA ldInst=\"L\" " + attributes + "/>";
   };
+  // The file with an ldName for its logical device.
+  const auto named = [](std::string text) {
+    return text.replace(text.find("inst=\"L\""), 8, "inst=\"L\" ldName=\"Feeder7\"");
+  };
   struct TCase {
     const char* what;
     std::string text;
@@ -344,6 +348,10 @@ TEST(Scl_Device_Members, Rules_Of_Resolution) {
         "? L/MMXU2.A MX: no logical node of that prefix, lnClass and lnInst",
         "? L/MMXU1.PhV MX: no data object of that doName",
         "? L/MMXU1.A.phsC MX: no data object of that doName"}},
+      {"an ldName begins the references in place of the IED's name and inst; members "
+       "still name the logical device by inst",
+       named(file(member("lnClass=\"MMXU\" lnInst=\"1\" doName=\"Beh\" fc=\"ST\""))),
+       {"Feeder7/MMXU1.Beh ST: Feeder7/MMXU1.Beh.stVal"}},
       {"prefixed namespace",
        file(member("lnClass=\"MMXU\" lnInst=\"1\" doName=\"Beh\" fc=\"ST\"").insert(1, "s:"),
             "s:SCL", " xmlns:s=\"http://www.iec.ch/61850/2003/SCL\""),
