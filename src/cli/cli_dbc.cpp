@@ -60,6 +60,8 @@ int Export(const std::string& folder, const std::string& out) {
   std::string error;
   TJ1939_Node node;
   if (!Read_J1939_Node(folder + "/ParGen.xml", node, error)) return Refuse(error);
+  if (!node.address_valid)
+    return Refuse(Path_Text(folder + "/ParGen.xml") + ": " + English_Text(J1939_Device_ID_Refusal));
   TGrid receive = Make_Receive_J1939_Grid();
   TGrid send = Make_Transmit_J1939_Grid();
   for (const TJ1939_Table table : {TJ1939_Table::Receive, TJ1939_Table::Send}) {

@@ -173,7 +173,9 @@ bool Read_J1939_Node(const std::string& par_gen_path, TJ1939_Node& node, std::st
   TPar_Gen values;
   if (Load_Par_Gen(par_gen_path, values, error) == TPar_Load::Failed) return false;
   node.peer_to_peer = values.J1939_PEER_TO_PEER;
-  node.address = static_cast<uint32_t>(Text_To_Int(values.J1939_Device_ID, 0));
+  const int address = Text_To_Int(values.J1939_Device_ID, -1);
+  node.address_valid = address >= 0 && address <= 255;
+  node.address = node.address_valid ? static_cast<uint32_t>(address) : 0;
   return true;
 }
 

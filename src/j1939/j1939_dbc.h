@@ -29,7 +29,13 @@ inline constexpr uint32_t J1939_Default_Priority = 6;
 struct TJ1939_Node {
   bool peer_to_peer = false;
   uint32_t address = 0; // its source address (J1939 device ID)
+  // Whether the device ID passes the parameter window's check (0 to 255);
+  // an export refuses a node that fails it with that check's text.
+  bool address_valid = true;
 };
+
+// The text number of the parameter window's refusal of the device ID.
+inline constexpr int J1939_Device_ID_Refusal = 857;
 
 // Reads ParGen.xml (a missing file gives the defaults). False with `error`
 // for a file that cannot be read.

@@ -367,6 +367,17 @@ TEST(Cli_Dbc, Refusals_Leave_The_Project_As_It_Was) {
   EXPECT_EQ(r.exit_code, 1);
   EXPECT_NE(r.err.find("an output never replaces it"), std::string::npos) << r.err;
   EXPECT_EQ(Read_Text(other / "ParGen.xml"), "<Par_Gen/>");
+  // A device ID the parameter window refuses is no node address.
+  for (const char* id : {"300", "x", ""}) {
+    Write_Text(other / "ParGen.xml",
+               std::string("<Par_Gen><J1939_Device_ID>") + id + "</J1939_Device_ID></Par_Gen>");
+    r = Cli({"dbc", "export", other.Path(), other / "out.dbc"});
+    EXPECT_EQ(r.exit_code, 1) << id;
+    EXPECT_NE(r.err.find("ParGen.xml: Error J1939!! Device ID J1939 must be between 0 and 255"),
+              std::string::npos)
+        << r.err;
+    EXPECT_FALSE(File_Exists(other / "out.dbc"));
+  }
 
   for (const std::vector<std::string>& args : std::vector<std::vector<std::string>>{
            {"dbc"},

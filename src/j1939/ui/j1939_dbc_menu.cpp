@@ -30,6 +30,10 @@ void Export_Table_As_DBC(QWidget* window, TDialog_Service& dialogs, const TGrid&
     dialogs.error(window, Q(error));
     return;
   }
+  if (!node.address_valid) {
+    dialogs.error(window, QTxt(J1939_Device_ID_Refusal));
+    return;
+  }
   QString name = dialogs.save_file_name(window, QTxt(5260), QTxt(5262), Q(App_State.Conf_Path));
   if (name.isEmpty()) return;
   if (QFileInfo(name).suffix().isEmpty()) name += QStringLiteral(".dbc");
