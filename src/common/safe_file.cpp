@@ -177,6 +177,14 @@ bool Can_Replace_File(const std::string& path, std::string& error) {
     error = Path_Text(path) + ": " + Reason(EISDIR);
     return false;
   }
+  // A device, a FIFO or a socket (say /dev/null, or a link to it, given as an
+  // output) would be replaced by a regular file: refused, left as it is.
+  if (!S_ISREG(st.st_mode)) {
+    error = Path_Text(path) +
+            ": not a regular file (a device, a FIFO or a socket); a file is written only in "
+            "place of a regular file";
+    return false;
+  }
   // The rename would replace a write-protected file as long as its folder is
   // writable; the protection counts for the engineer's own files too, so the
   // write bit of the class the user falls in decides, then the system's own

@@ -64,8 +64,9 @@ struct TFile_Write {
 // target is checked with Can_Replace_File before anything is written.
 bool Write_Files_Safe(const std::vector<TFile_Write>& files, std::string& error);
 
-// Whether `path` may be replaced: true when it does not exist or is a file the
-// user may write. A folder, or a file without write permission for the user
+// Whether `path` may be replaced: true when it does not exist or is a regular
+// file the user may write. A folder, a device, a FIFO or a socket (a link to
+// one too), or a file without write permission for the user
 // (mode, read-only file system, immutable file), gives false with `error`
 // ("<path>: <reason>"). Every writer checks this before it renames anything.
 bool Can_Replace_File(const std::string& path, std::string& error);

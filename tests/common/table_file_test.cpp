@@ -10,7 +10,9 @@
 #include <filesystem>
 #include <gtest/gtest.h>
 #include <sys/resource.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/un.h>
 #include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
@@ -174,6 +176,39 @@ TEST(Safe_File, WriteIntoMissingFolderOrOverFolderFailsCleanly) {
   ASSERT_TRUE(Write_Files_Safe({{dir / "a", "new"}, {dir / "b", "new2"}}, error)) << error;
   EXPECT_EQ(Read_Text(dir / "a"), "new");
   EXPECT_EQ(Read_Text(dir / "b"), "new2");
+}
+
+// A device, a FIFO or a socket in place of the file, or a link to one (the
+// output of a command given as /dev/null), is refused and stays what it was.
+TEST(Safe_File, DeviceFifoOrSocketInPlaceOfTheFileIsRefusedAndKept) {
+  TTemp_Dir dir;
+  ASSERT_EQ(mkfifo((dir / "fifo").c_str(), 0644), 0);
+  ASSERT_EQ(symlink("/dev/null", (dir / "null").c_str()), 0);
+  const int sock = socket(AF_UNIX, SOCK_STREAM, 0);
+  ASSERT_GE(sock, 0);
+  sockaddr_un address{};
+  address.sun_family = AF_UNIX;
+  const std::string socket_path = dir / "sock";
+  ASSERT_LT(socket_path.size(), sizeof address.sun_path);
+  std::copy(socket_path.begin(), socket_path.end(), address.sun_path);
+  ASSERT_EQ(bind(sock, reinterpret_cast<const sockaddr*>(&address), sizeof address), 0);
+  const struct {
+    const char* name;
+    bool (*is_kind)(mode_t);
+  } cases[] = {{"fifo", [](mode_t m) { return S_ISFIFO(m); }},
+               {"null", [](mode_t m) { return S_ISCHR(m); }},
+               {"sock", [](mode_t m) { return S_ISSOCK(m); }}};
+  for (const auto& c : cases) {
+    std::string error;
+    EXPECT_FALSE(Write_File_Safe(dir / c.name, "x", error)) << c.name;
+    EXPECT_NE(error.find("not a regular file"), std::string::npos) << error;
+    EXPECT_FALSE(Write_Files_Safe({{dir / "a", "x"}, {dir / c.name, "x"}}, error)) << c.name;
+    EXPECT_FALSE(File_Exists(dir / "a"));
+    struct stat st {};
+    ASSERT_EQ(stat((dir / c.name).c_str(), &st), 0) << c.name;
+    EXPECT_TRUE(c.is_kind(st.st_mode)) << c.name;
+  }
+  close(sock);
 }
 
 // A file the engineer made read-only stays as it is, even though its folder
