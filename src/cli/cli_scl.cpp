@@ -21,7 +21,7 @@ void Print_Scl_Help(std::FILE* out) {
 }
 
 int Cli_Scl(int argc, char** argv) {
-  const bool with_ied = argc == 5 && std::strcmp(argv[3], "--ied") == 0;
+  const bool with_ied = argc == 5 && std::strcmp(argv[3], "--ied") == 0 && argv[4][0] != '\0';
   if ((argc != 3 && !with_ied) || argv[2][0] == '\0') {
     std::fputs("usage: zentar-cli scl FILE [--ied NAME]\n", stderr);
     return 2;

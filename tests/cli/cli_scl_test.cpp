@@ -173,6 +173,7 @@ TEST(Cli_Scl, Refusals_Exit_1_And_Wrong_Usage_Exits_2) {
                                                {""},
                                                {dir / "bad.icd", "x"},
                                                {dir / "bad.icd", "--ied"},
+                                               {dir / "loop.icd", "--ied", ""},
                                                {dir / "bad.icd", "--x", "A"}}) {
     const TScl_Run r = Run_Scl(args);
     EXPECT_EQ(r.exit_code, 2) << args.size();
