@@ -3,25 +3,31 @@
 #include "common/ui/zentar_dialog.h"
 
 #include <QFileDialog>
-#include <QLayout>
 #include <QMessageBox>
 
 namespace zentar {
 
 namespace {
 
-// Shows a message box laid out at its final size and centred before it is
-// mapped, so that it appears in its place at once rather than being resized
-// or moved once on screen.
+// A message box sets its own final size when it is shown (a long text is
+// wrapped then), so it is centred over its window after that and before it is
+// mapped: it appears in its place at once, over the window it belongs to.
+class TCentred_Box : public QMessageBox {
+public:
+  using QMessageBox::QMessageBox;
+
+protected:
+  void showEvent(QShowEvent* event) override {
+    QMessageBox::showEvent(event);
+    Centre_Over(this, parentWidget());
+  }
+};
+
 QMessageBox::StandardButton Show_Box(QWidget* parent, QMessageBox::Icon icon, const QString& title,
                                      const QString& text, QMessageBox::StandardButtons buttons,
                                      QMessageBox::StandardButton default_button) {
-  QMessageBox box(icon, title, text, buttons, parent);
+  TCentred_Box box(icon, title, text, buttons, parent);
   box.setDefaultButton(default_button);
-  box.ensurePolished();
-  if (box.layout()) box.layout()->activate();
-  box.adjustSize();
-  Centre_Over(&box, parent);
   return static_cast<QMessageBox::StandardButton>(box.exec());
 }
 
