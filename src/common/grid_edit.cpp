@@ -171,6 +171,22 @@ void Clear_Cells(TGrid& grid, const std::vector<int>& columns, int first_row, in
     }
 }
 
+void Empty_Rows(TGrid& grid, const std::vector<int>& columns, int first_row, int last_row,
+                const TCell_Changed& changed) {
+  for (int row = std::max(first_row, 1); row <= std::min(last_row, grid.Last_Row()); ++row)
+    for (const int col : columns) {
+      const TTable_Column& column = grid.Column(col);
+      TCell& cell = grid.Cell(col, row);
+      TCell fresh = cell;
+      fresh.text = column.cleared_text;
+      if (column.cell_check) fresh.has_check = true;
+      fresh.checked = column.cell_check && column.cell_check_default;
+      if (fresh == cell) continue;
+      cell = std::move(fresh);
+      if (changed) changed(col, row);
+    }
+}
+
 void TGrid_History::Reset(const TGrid& grid) {
   undo_.clear();
   redo_.clear();

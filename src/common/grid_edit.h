@@ -54,6 +54,13 @@ TBlock_Paste Paste_Cells(TGrid& grid, const std::vector<int>& columns, size_t fi
 void Clear_Cells(TGrid& grid, const std::vector<int>& columns, int first_row, int last_row,
                  const TCell_Changed& changed);
 
+// Returns whole rows to the texts of a row never used: every cell of `columns`,
+// computed and locked ones included, to its column's empty text, check boxes to
+// their column's default. Cell locks stay as they are (a deleted row's lock
+// holds until the grid is cleared again; a type's lock goes with the next type).
+void Empty_Rows(TGrid& grid, const std::vector<int>& columns, int first_row, int last_row,
+                const TCell_Changed& changed);
+
 // Undo and redo of a grid's data rows. Each step holds only the cells it
 // changed, before and after; steps are recorded by comparing the grid with
 // its state at the last step.

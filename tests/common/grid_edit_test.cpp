@@ -143,6 +143,43 @@ TEST(Grid_Edit, Clear_Empties_Only_What_The_User_May_Change) {
   EXPECT_EQ(changed, (std::vector<std::pair<int, int>>{{1, 1}, {2, 1}, {3, 1}, {5, 2}}));
 }
 
+// Whole rows get the texts of rows never used: locked and computed cells
+// emptied too, check boxes back to their column's default, locks kept; rows
+// outside the range and columns not named are kept.
+TEST(Grid_Edit, Empty_Rows_Returns_Rows_To_Their_Unused_State) {
+  std::vector<TTable_Column> cols(6);
+  cols[1].cell_check = true;
+  cols[1].cell_check_default = true;
+  cols[4].read_only = true; // computed
+  cols[5].cleared_text = "-";
+  TGrid g(9, cols);
+  g.Clear_And_Number();
+  const TGrid unused = g;
+  for (int r = 1; r <= 3; ++r) {
+    g.Cell(1, r).checked = false;
+    for (int c = 2; c <= 5; ++c)
+      g.Set_Text(c, r, "x");
+    g.Cell(3, r).read_only = true; // a lock set by the row's own entries
+  }
+  std::vector<std::pair<int, int>> changed;
+  Empty_Rows(g, {1, 2, 3, 4}, 1, 2, [&](int c, int r) { changed.push_back({c, r}); });
+  for (int r = 1; r <= 2; ++r) {
+    for (int c = 1; c <= 4; ++c) {
+      EXPECT_EQ(g.Text(c, r), unused.Text(c, r)) << "row " << r << " column " << c;
+      EXPECT_EQ(g.Cell(c, r).checked, unused.Cell(c, r).checked) << "row " << r << " col " << c;
+    }
+    EXPECT_TRUE(g.Cell(3, r).read_only);
+    EXPECT_EQ(g.Text(5, r), "x"); // not named
+  }
+  EXPECT_FALSE(g.Cell(1, 3).checked); // outside the range
+  EXPECT_EQ(g.Text(4, 3), "x");
+  EXPECT_TRUE(g.Cell(3, 3).read_only);
+  EXPECT_EQ(changed.size(), 8u);
+  changed.clear();
+  Empty_Rows(g, {1, 2, 3, 4}, 1, 2, [&](int c, int r) { changed.push_back({c, r}); });
+  EXPECT_TRUE(changed.empty()); // nothing left to change
+}
+
 // Every kind of change, each committed as one step; undo walks back through
 // the exact earlier tables, redo forward again, and a new change after an
 // undo drops what could have been redone.

@@ -564,8 +564,13 @@ void TTable_Editor::Command(TEditor_Grid& g, TGrid_Command command) {
   if (command != TGrid_Command::Clear)
     QGuiApplication::clipboard()->setText(Q(zentar::Copy_Cells(g.grid, cols, first_row, last_row)));
   if (command == TGrid_Command::Copy) return;
-  zentar::Clear_Cells(g.grid, cols, first_row, last_row,
-                      [&](int c, int r) { Cell_Changed(g, c, r); });
+  // Whole rows (a row number clicked, Ctrl+A) become rows never used, their
+  // computed cells included; a block of cells loses only what the user may change.
+  const auto changed = [&](int c, int r) { Cell_Changed(g, c, r); };
+  if (cols == g.View()->Visible_Columns())
+    zentar::Empty_Rows(g.grid, cols, first_row, last_row, changed);
+  else
+    zentar::Clear_Cells(g.grid, cols, first_row, last_row, changed);
   Refresh(g);
 }
 

@@ -9,6 +9,7 @@
 #include "support/temp_dir.h"
 
 #include <QTabWidget>
+#include <QTest>
 #include <gtest/gtest.h>
 
 using namespace zentar;
@@ -225,6 +226,38 @@ TEST_F(EtherCAT_Window_Test, Row_Buttons_Keep_Layout_And_Groups_Current) {
   EXPECT_EQ(s.grid.Text(2, 1), "");
   EXPECT_TRUE(s.grid.Cell(1, 1).checked);
   EXPECT_EQ(s.grid.Text(8, 1), "A");
+}
+
+// Delete after a row-number click empties the whole row, its locked Length and
+// computed cells too, and leaves it enabled as an unused row; Delete in a
+// block of cells keeps what the user may not change.
+TEST_F(EtherCAT_Window_Test, Delete_On_Selected_Rows_Leaves_Them_Unused) {
+  TFEtherCATSlave w(dialogs);
+  w.FormShow();
+  TEditor_Grid& s = *w.ASG_SlaveMaster;
+  Edit(s, 2, 1, "UInt8");
+  Edit(s, 4, 1, "Speed");
+  Tick(s, 1, 1, false);
+  Edit(s, 2, 2, "Bool");
+  Edit(s, 4, 2, "Run");
+  Edit(s, 9, 2, "m");
+  EXPECT_EQ(Column(s, 3, 2), (std::vector<std::string>{"1", "1"}));
+  EXPECT_EQ(Column(s, 6, 2), (std::vector<std::string>{"0", "0"}));
+
+  s.View()->Select_Range(2, 2, 2, 4); // Type to Name of row 2
+  QTest::keyClick(s.View(), Qt::Key_Delete);
+  EXPECT_EQ(s.grid.Text(2, 2), "");
+  EXPECT_EQ(s.grid.Text(3, 2), "1"); // locked by the type
+  EXPECT_EQ(s.grid.Text(9, 2), "m");
+
+  s.View()->Select_Row(1);
+  QTest::keyClick(s.View(), Qt::Key_Delete);
+  for (int c = 2; c <= 9; ++c)
+    EXPECT_EQ(s.grid.Text(c, 1), "") << "column " << c;
+  EXPECT_TRUE(s.grid.Cell(1, 1).checked);
+  Edit(s, 2, 1, "Array"); // the row takes a new type as an unused row does
+  EXPECT_EQ(s.grid.Text(3, 1), "10");
+  EXPECT_TRUE(s.grid.Editable(3, 1));
 }
 
 TEST_F(EtherCAT_Window_Test, Copy_On_One_Page_Does_Not_Allow_A_Paste_On_The_Other) {
