@@ -1,8 +1,12 @@
 #include "cli/cli_scl.h"
 
+#include "common/path_text.h"
 #include "other_models/scl_device.h"
 #include "other_models/scl_json.h"
 
+#include <sys/stat.h>
+
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -25,6 +29,14 @@ int Cli_Scl(int argc, char** argv) {
   if ((argc != 3 && !with_ied) || argv[2][0] == '\0') {
     std::fputs("usage: zentar-cli scl FILE [--ied NAME]\n", stderr);
     return 2;
+  }
+  // The decoder reads a missing file as an empty device; from the command
+  // line that is a mistyped name, not an empty model.
+  struct stat st;
+  if (stat(argv[2], &st) != 0 && errno == ENOENT) {
+    std::fprintf(stderr, "zentar-cli: %s: cannot be read: %s\n", Path_Text(argv[2]).c_str(),
+                 std::strerror(ENOENT));
+    return 1;
   }
   std::string error;
   const std::unique_ptr<TIEC_Device> device =

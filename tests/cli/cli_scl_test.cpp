@@ -52,9 +52,14 @@ TEST(Cli_Scl, Prints_The_Device_As_One_Line_Of_JSON) {
       R"("das":[]}]}],"datasets":[]}]}]})"
       "\n");
 
+  // The decoder gives a missing file as an empty device; the command says
+  // the file is not there, so a mistyped name never looks like success.
   const TScl_Run missing = Run_Scl({dir / "none.scd"});
-  EXPECT_EQ(missing.exit_code, 0) << missing.err;
-  EXPECT_EQ(missing.out, "{\"name\":\"\",\"file\":\"none.scd\",\"ieds\":[],\"ldevices\":[]}\n");
+  EXPECT_EQ(missing.exit_code, 1);
+  EXPECT_EQ(missing.out, "");
+  EXPECT_NE(missing.err.find("none.scd: cannot be read: No such file or directory"),
+            std::string::npos)
+      << missing.err;
 }
 
 TEST(Cli_Scl, Ied_Chooses_The_Device_And_An_Unknown_Name_Lists_Those_Held) {
