@@ -672,9 +672,12 @@ void TGrid_View::contextMenuEvent(QContextMenuEvent* event) {
   }
   // The Menu key opens it at the current cell, a click where it was made.
   QPoint at = event->globalPos();
-  if (event->reason() == QContextMenuEvent::Keyboard && currentIndex().isValid())
+  const bool by_key = event->reason() == QContextMenuEvent::Keyboard;
+  if (by_key && currentIndex().isValid())
     at = viewport()->mapToGlobal(visualRect(currentIndex()).center());
   menu->popup(at);
+  // Opened by the keyboard, the first entry is marked so that Enter takes it.
+  if (by_key) menu->setActiveAction(menu->actions().constFirst());
   event->accept();
 }
 

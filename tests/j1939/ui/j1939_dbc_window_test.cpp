@@ -31,7 +31,8 @@ struct J1939_Dbc_Window_Test : zentar::test::TEditor_Window_Test {
   }
 };
 
-// The menu the view shows for a click or the Menu key: its entries.
+// The menu the view shows for a click or the Menu key: its entries, the one
+// marked for Enter in brackets.
 std::vector<std::string> Menu_Entries(TEditor_Grid& g, QContextMenuEvent::Reason reason) {
   TGrid_View* view = g.View();
   QContextMenuEvent event(reason, QPoint(20, 20), view->viewport()->mapToGlobal(QPoint(20, 20)));
@@ -41,7 +42,8 @@ std::vector<std::string> Menu_Entries(TEditor_Grid& g, QContextMenuEvent::Reason
   for (QMenu* menu : view->findChildren<QMenu*>(QStringLiteral("Grid_Menu"))) {
     if (!menu->isVisible()) continue;
     for (QAction* a : menu->actions())
-      entries.push_back(a->text().toStdString());
+      entries.push_back(a == menu->activeAction() ? "[" + a->text().toStdString() + "]"
+                                                  : a->text().toStdString());
     menu->close();
   }
   QApplication::processEvents();
@@ -54,10 +56,11 @@ TEST_F(J1939_Dbc_Window_Test, Right_Click_And_Menu_Key_Open_The_Two_Entries) {
   for (TTable_Editor* w : {static_cast<TTable_Editor*>(&rec), static_cast<TTable_Editor*>(&send)}) {
     w->FormShow();
     w->show();
-    for (const auto reason : {QContextMenuEvent::Mouse, QContextMenuEvent::Keyboard})
-      EXPECT_EQ(Menu_Entries(w->Grid_At(0), reason),
-                (std::vector<std::string>{"Export table as DBC...", "Import from DBC..."}))
-          << reason;
+    EXPECT_EQ(Menu_Entries(w->Grid_At(0), QContextMenuEvent::Mouse),
+              (std::vector<std::string>{"Export table as DBC...", "Import from DBC..."}));
+    // The Menu key marks the first entry: Enter takes it at once.
+    EXPECT_EQ(Menu_Entries(w->Grid_At(0), QContextMenuEvent::Keyboard),
+              (std::vector<std::string>{"[Export table as DBC...]", "Import from DBC..."}));
     w->hide();
   }
 }
