@@ -22,6 +22,12 @@ void Add_DBC_Actions(QMenu& menu, const std::function<void()>& export_click,
   QObject::connect(from_dbc, &QAction::triggered, &menu, [import_click] { import_click(); });
 }
 
+std::string DBC_File_Name(const std::string& conf_name, TJ1939_Table table) {
+  std::string name = App_State.SW_Code.empty() ? "CF44K10" : App_State.SW_Code;
+  if (!conf_name.empty()) name += "_" + conf_name;
+  return name + (table == TJ1939_Table::Receive ? "_Receive.dbc" : "_Send.dbc");
+}
+
 void Export_Table_As_DBC(QWidget* window, TDialog_Service& dialogs, const TGrid& grid,
                          TJ1939_Table table) {
   std::string error;
@@ -34,7 +40,9 @@ void Export_Table_As_DBC(QWidget* window, TDialog_Service& dialogs, const TGrid&
     dialogs.error(window, QTxt(J1939_Device_ID_Refusal));
     return;
   }
-  QString name = dialogs.save_file_name(window, QTxt(5260), QTxt(5262), Q(App_State.Conf_Path));
+  QString name = dialogs.save_file_name(
+      window, QTxt(5260), QTxt(5262),
+      Q(App_State.Conf_Path + "/" + DBC_File_Name(App_State.Conf_Name, table)));
   if (name.isEmpty()) return;
   if (QFileInfo(name).suffix().isEmpty()) name += QStringLiteral(".dbc");
   const std::string path = S(name);

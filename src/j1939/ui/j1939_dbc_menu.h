@@ -17,6 +17,10 @@ class TFDbc_Import;
 void Add_DBC_Actions(QMenu& menu, const std::function<void()>& export_click,
                      const std::function<void()>& import_click);
 
+// The name the export proposes in the project folder: the software code, the
+// configuration's name and the table ("CF44K10_Line 7_Send.dbc").
+std::string DBC_File_Name(const std::string& conf_name, TJ1939_Table table);
+
 // Asks where to write and writes the table (already validated) with the
 // converter's settings of the project's parameter file. Errors in boxes.
 void Export_Table_As_DBC(QWidget* window, TDialog_Service& dialogs, const TGrid& grid,

@@ -71,6 +71,7 @@ TEST_F(J1939_Dbc_Window_Test, Export_Writes_The_Window_Table_With_The_Project_Se
       App_State.File_J1939_Send_Frames,
       "<Transmit_J1939><row Priority=\"6\" DP=\"0\" PGN=\"0xFEF1\" SA=\"0x80\" "
       "TP_NByte=\"8\" On_Timer=\"Y\" SendTimer=\"100\" Mnemonic=\"CCVS\"/></Transmit_J1939>");
+  App_State.Conf_Name = "Line 7";
   TFTransmitJ1939 w(dialogs);
   w.FormShow();
   // A row typed in the window and not saved yet is exported too.
@@ -83,7 +84,8 @@ TEST_F(J1939_Dbc_Window_Test, Export_Writes_The_Window_Table_With_The_Project_Se
   w.Export_DBC_Click();
   EXPECT_EQ(dialogs.Errors(), std::vector<std::string>{});
   EXPECT_EQ(dialogs.last_filter.toStdString(), "DBC File (*.dbc)");
-  EXPECT_EQ(dialogs.last_folder.toStdString(), dir.Path());
+  // The dialog opens in the project folder on a name of its own.
+  EXPECT_EQ(dialogs.last_folder.toStdString(), dir / "CF44K10_Line 7_Send.dbc");
   const std::string text = Read_Text(dir / "bus.dbc"); // the extension added
   EXPECT_EQ(text, J1939_DBC_Text(nullptr, &w.sga->grid, {false, 7}));
   EXPECT_NE(text.find("BO_ 2566844800 CCVS: 8 CF44K10"), std::string::npos);
