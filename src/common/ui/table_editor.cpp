@@ -417,6 +417,9 @@ bool TTable_Editor::Controllo_Dati() {
   const TTable_Error e = Check_Tables();
   if (!e.Failed()) return true;
   dialogs_.error(this, Error_Text(e));
+  // The keyboard goes back to the table (a click on OK took it), so that the
+  // correction can be typed at once.
+  if (TEditor_Grid& g = Active_Grid(); g.Has_View()) g.View()->setFocus(Qt::OtherFocusReason);
   return false;
 }
 

@@ -976,6 +976,25 @@ TEST_F(Table_Editor_Test, Drop_Down_Cells_From_The_Keyboard) {
   EXPECT_TRUE(w.isVisible());
 }
 
+// A check that fails after a click on OK gives the keyboard back to the table:
+// what is typed next lands in the current cell, not on the button.
+TEST_F(Table_Editor_Test, A_Failed_Ok_Returns_The_Keyboard_To_The_Table) {
+  TTest_Editor w(dialogs, path, 2);
+  w.FormShow();
+  Show_Active(w);
+  TEditor_Grid& g = w.Grid_At(0);
+  g.View()->Set_Current(2, 3);
+  w.check = [] { return TTable_Error{5326, 5325, 3, "!"}; };
+  QTest::mouseClick(w.Btn_OK, Qt::LeftButton);
+  ASSERT_EQ(dialogs.Errors().size(), 1u);
+  ASSERT_EQ(w.focusWidget(), g.View());
+  QTest::keyClicks(w.focusWidget(), QStringLiteral("x"));
+  auto* editor = g.View()->viewport()->findChild<QLineEdit*>();
+  ASSERT_NE(editor, nullptr);
+  EXPECT_EQ(editor->text().toStdString(), "x");
+  EXPECT_TRUE(w.isVisible());
+}
+
 // Every showing puts the keyboard in the first grid's first cell, whatever had
 // the focus before; a row-number click brings it back to the grid. Shift with
 // a click or the arrows selects whole rows from the row selected; Ctrl+A all.
