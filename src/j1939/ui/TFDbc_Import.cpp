@@ -49,6 +49,9 @@ TFDbc_Import::TFDbc_Import(TDialog_Service& dialogs, QWidget* parent)
     b->setAutoDefault(false);
     b->setDefault(false);
   }
+  // Enter takes the ticked messages, from the filter as from the list, as in the
+  // other lists of the configurator; Esc cancels.
+  Btn_OK->setDefault(true);
   connect(E_Filter, &QLineEdit::textChanged, this, [this] { E_FilterChange(); });
   connect(Btn_All, &QPushButton::clicked, this, [this] { Btn_AllClick(); });
   connect(Btn_None, &QPushButton::clicked, this, [this] { Btn_NoneClick(); });

@@ -12,6 +12,7 @@
 #include <QContextMenuEvent>
 #include <QLineEdit>
 #include <QMenu>
+#include <QTest>
 #include <QTreeWidget>
 #include <gtest/gtest.h>
 
@@ -167,11 +168,14 @@ TEST_F(J1939_Dbc_Window_Test, Import_Appends_The_Chosen_Messages_As_One_Undo_Ste
   w.Redo();
   EXPECT_EQ(g.grid.Text(Rec_Col_Mnemonic, 3), "DM1");
 
-  // A table that then fails its checks is shown for correction.
+  // A table that then fails its checks is shown for correction. Enter in the
+  // filter takes the ticked messages.
   w.Exec_Import = [](TFDbc_Import& list) {
+    list.show();
     list.E_Filter->setText(QStringLiteral("HUGE"));
     list.Btn_AllClick();
-    return int(QDialog::Accepted);
+    QTest::keyClick(list.E_Filter, Qt::Key_Return);
+    return list.result();
   };
   dialogs.file_names = {Q(dir / "engine.dbc")};
   w.Import_DBC_Click();
