@@ -113,9 +113,9 @@ int Import(const std::string& folder, const std::string& in, TJ1939_Table table,
                   "would not belong to the table");
   const int free = J1939_Free_Rows(grid, table);
   if (static_cast<int>(messages.size()) > free)
-    return Refuse(Path_Text(in) + ": " + std::to_string(messages.size()) +
-                  " messages do not fit, " + File_Name(table) + " has " + std::to_string(free) +
-                  " free rows of " + std::to_string(J1939_Rows));
+    return Refuse(Path_Text(in) + ": " + "too many messages for " + File_Name(table) + ": chosen " +
+                  std::to_string(messages.size()) + ", free rows " + std::to_string(free) + " of " +
+                  std::to_string(J1939_Rows));
   Append_DBC_Rows(grid, table, messages, dbc);
   if (!Check(grid, table, File_Name(table), error)) return Refuse(error);
   const bool saved = table == TJ1939_Table::Receive ? Save_Receive_J1939(path, grid, error)

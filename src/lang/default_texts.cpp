@@ -835,7 +835,7 @@ constexpr std::pair<int, const char*> Defaults[] = {
     {5272, "OK"},
     {5273, "Cancel"},
     {5274, "The file %s holds no J1939 message (29-bit identifier)."},
-    {5275, "%d messages do not fit: the table has %d free rows."},
+    {5275, "Too many messages for the table: chosen %d, free rows %d."},
     {5276, "The file %s is a file of the project; choose another name."},
     {5277, "Tick the messages shown (all, or those the filter leaves)"},
     {5278, "Untick the messages shown"},

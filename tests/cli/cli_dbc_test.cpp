@@ -324,7 +324,7 @@ TEST(Cli_Dbc, Refusals_Leave_The_Project_As_It_Was) {
     std::string error;
   } cases[] = {
       {{"import", dir.Path(), dir / "two.dbc", "--send"},
-       "2 messages do not fit, J1939_Send_Frames.xml has 1 free rows of 512"},
+       "too many messages for J1939_Send_Frames.xml: chosen 2, free rows 1 of 512"},
       {{"import", dir.Path(), dir / "long.dbc", "--send"}, "!! Num Byte must be between 0 and 512"},
       {{"import", dir.Path(), dir / "binary.dbc", "--receive"}, "not a DBC file"},
       {{"import", dir.Path(), dir / "xml.dbc", "--receive"}, "not a DBC file"},

@@ -197,7 +197,7 @@ TEST_F(J1939_Dbc_Window_Test, Import_Appends_The_Chosen_Messages_As_One_Undo_Ste
   dialogs.file_names = {Q(dir / "engine.dbc")};
   w.Import_DBC_Click();
   EXPECT_EQ(dialogs.Errors(),
-            std::vector<std::string>{"1 messages do not fit: the table has 0 free rows."});
+            std::vector<std::string>{"Too many messages for the table: chosen 1, free rows 0."});
 
   // A file that is not a DBC file, or holds no J1939 message.
   dialogs.Clear();
